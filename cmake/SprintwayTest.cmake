@@ -1,0 +1,12 @@
+# sprintway_add_test(NAME SOURCES a.cpp b.cpp LIBS lib...)
+# One test executable per folder; every TEST() becomes a ctest case.
+function(sprintway_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    SPRINTWAY_ASSETS_DIR="${SPRINTWAY_ASSETS_DIR}"
+    SPRINTWAY_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    SPRINTWAY_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+endfunction()
