@@ -21,11 +21,16 @@ std::mutex echoMutex;
 
 const char* Label(LogType type) {
     switch (type) {
-        case LogType::Error: return "error";
-        case LogType::Assert: return "assert";
-        case LogType::Warning: return "warning";
-        case LogType::Log: return "info";
-        case LogType::Exception: return "exception";
+        case LogType::Error:
+            return "error";
+        case LogType::Assert:
+            return "assert";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Log:
+            return "info";
+        case LogType::Exception:
+            return "exception";
     }
     return "?";
 }
@@ -33,7 +38,8 @@ const char* Label(LogType type) {
 void Deliver(const std::string& message, const std::string& stackTrace, LogType type) {
     // A listener may add or remove listeners, or log again: walk a copy.
     auto snapshot = listeners;
-    for (auto& entry : snapshot) entry.listener(message, stackTrace, type);
+    for (auto& entry : snapshot)
+        entry.listener(message, stackTrace, type);
 }
 
 }  // namespace
@@ -48,7 +54,8 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
     if (MainThread::IsFrameThread()) {
         if (!listeners.empty()) Deliver(text, trace, type);
     } else {
-        MainThread::Post([text = std::move(text), trace = std::move(trace), type] { Deliver(text, trace, type); });
+        MainThread::Post(
+            [text = std::move(text), trace = std::move(trace), type] { Deliver(text, trace, type); });
     }
 }
 
@@ -61,6 +68,8 @@ void Log::RemoveListener(int id) {
     std::erase_if(listeners, [id](const Entry& e) { return e.id == id; });
 }
 
-void Log::SetEcho(bool on) { echo = on; }
+void Log::SetEcho(bool on) {
+    echo = on;
+}
 
 }  // namespace platform

@@ -15,7 +15,7 @@ namespace platform {
 enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
 class Log {
-public:
+  public:
     using Listener = std::function<void(const std::string& message, const std::string& stackTrace, LogType)>;
 
     static void Info(std::string_view message) { Write(LogType::Log, message, {}); }

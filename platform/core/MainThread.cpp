@@ -24,13 +24,18 @@ void MainThread::Drain() {
         if (queue.empty()) return;
         running.swap(queue);
     }
-    for (auto& work : running) work();
+    for (auto& work : running)
+        work();
     running.clear();
 }
 
-bool MainThread::IsFrameThread() { return std::this_thread::get_id() == frameThread; }
+bool MainThread::IsFrameThread() {
+    return std::this_thread::get_id() == frameThread;
+}
 
-void MainThread::BindToCurrentThread() { frameThread = std::this_thread::get_id(); }
+void MainThread::BindToCurrentThread() {
+    frameThread = std::this_thread::get_id();
+}
 
 size_t MainThread::Pending() {
     std::lock_guard lock(mutex);

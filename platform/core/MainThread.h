@@ -8,7 +8,7 @@
 namespace platform {
 
 class MainThread {
-public:
+  public:
     // Safe from any thread.
     static void Post(std::function<void()> work);
     // Runs everything posted so far; the frame loop calls it. Work posted while draining waits a frame.

@@ -1,0 +1,238 @@
+#include "platform/core/DataFile.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/LoadContext.h"
+#include "platform/core/Resources.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+namespace {
+
+std::map<std::string, DataFile::KeyHandler, std::less<>>& KeyHandlers() {
+    static std::map<std::string, DataFile::KeyHandler, std::less<>> handlers;
+    return handlers;
+}
+
+// Collects the parser's complaint instead of throwing it.
+struct ErrorCatcher : nlohmann::json_sax<nlohmann::json> {
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        message = ex.what();
+        return false;
+    }
+};
+
+bool ReadTransform(SceneObject& o, const nlohmann::json& t, LoadContext& ctx) {
+    PathScope scope(ctx, "transform");
+    if (!t.is_object()) return ctx.Fail("an object with position, rotation and scale");
+    for (auto& [key, value] : t.items()) {
+        PathScope field(ctx, key);
+        if (key == "position") {
+            glm::vec3 p;
+            if (!FieldCodec<glm::vec3>::Read(value, p, ctx)) return false;
+            o.SetLocalPosition(p);
+        } else if (key == "rotation") {
+            glm::quat q;
+            if (!FieldCodec<glm::quat>::Read(value, q, ctx)) return false;
+            o.SetLocalRotation(q);
+        } else if (key == "scale") {
+            glm::vec3 s;
+            if (!FieldCodec<glm::vec3>::Read(value, s, ctx)) return false;
+            o.SetLocalScale(s);
+        } else {
+            return ctx.Fail("position, rotation or scale");
+        }
+    }
+    return true;
+}
+
+bool ReadBehaviour(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx) {
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+        return ctx.Fail("a behaviour: {\"type\": \"Name\", \"settings\": {...}}");
+    std::string typeName = entry["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type || !type->create) {
+        PathScope scope(ctx, "type");
+        return ctx.Fail("a registered behaviour type (\"" + typeName + "\" is not one)");
+    }
+    Behaviour* b = o.AddBehaviourOf(*type);
+    for (auto& [key, value] : entry.items()) {
+        if (key == "type") continue;
+        PathScope scope(ctx, key);
+        if (key == "enabled") {
+            if (!value.is_boolean()) return ctx.Fail("true or false");
+            b->SetEnabled(value.get<bool>());
+        } else if (key == "settings") {
+            if (!value.is_object()) return ctx.Fail("an object of settings");
+            for (auto& [name, setting] : value.items()) {
+                PathScope field(ctx, name);
+                const FieldInfo* info = nullptr;
+                for (auto& f : type->fields)
+                    if (f.name == name) info = &f;
+                if (!info) return ctx.Fail("a setting of " + typeName + " (\"" + name + "\" is not one)");
+                if (!info->read(*b, setting, ctx)) return false;
+            }
+        } else {
+            return ctx.Fail("type, enabled or settings");
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void DataFile::RegisterObjectKey(std::string key, KeyHandler handler) {
+    KeyHandlers()[std::move(key)] = std::move(handler);
+}
+
+bool DataFile::Parse(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    out = nlohmann::json::parse(text, nullptr, false);
+    if (!out.is_discarded()) return true;
+    ErrorCatcher catcher;
+    nlohmann::json::sax_parse(text, &catcher);
+    error = file.string() + ": not valid JSON: " + catcher.message;
+    return false;
+}
+
+SceneObject* DataFile::BuildObject(Engine& engine, const nlohmann::json& node, SceneObject* parent,
+                                   LoadContext& ctx) {
+    if (!node.is_object()) {
+        ctx.Fail("an object node");
+        return nullptr;
+    }
+    SceneObject* o = nullptr;
+    if (node.contains("template")) {
+        PathScope scope(ctx, "template");
+        if (!node["template"].is_string()) {
+            ctx.Fail("a template path (string)");
+            return nullptr;
+        }
+        SceneObject* t = ctx.LoadTemplate(node["template"].get<std::string>());
+        if (!t) {
+            ctx.Fail("an existing template (\"" + node["template"].get<std::string>() +
+                     "\" could not be loaded)");
+            return nullptr;
+        }
+        RemapTable map;
+        o = engine.CloneTree(*t, parent, map);
+        engine.RemapTree(*o, map);
+    } else {
+        if (!node.contains("name") || !node["name"].is_string()) {
+            PathScope scope(ctx, "name");
+            ctx.Fail("a name (string)");
+            return nullptr;
+        }
+        o = engine.NewObject(node["name"].get<std::string>(), parent);
+    }
+    if (!parent) ctx.AddRoot(o);
+    for (auto& [key, value] : node.items()) {
+        if (key == "template") continue;
+        if (key == "name") {
+            PathScope scope(ctx, key);
+            if (!value.is_string()) return ctx.Fail("a name (string)"), nullptr;
+            o->SetName(value.get<std::string>());
+        } else if (key == "tag") {
+            PathScope scope(ctx, key);
+            if (!value.is_string()) return ctx.Fail("a tag (string)"), nullptr;
+            o->SetTag(value.get<std::string>());
+        } else if (key == "active") {
+            PathScope scope(ctx, key);
+            if (!value.is_boolean()) return ctx.Fail("true or false"), nullptr;
+            o->SetActive(value.get<bool>());
+        } else if (key == "transform") {
+            if (!ReadTransform(*o, value, ctx)) return nullptr;
+        } else if (key == "behaviours") {
+            PathScope scope(ctx, key);
+            if (!value.is_array()) return ctx.Fail("an array of behaviours"), nullptr;
+            for (size_t i = 0; i < value.size(); ++i) {
+                PathScope item(ctx, i);
+                if (!ReadBehaviour(*o, value[i], ctx)) return nullptr;
+            }
+        } else if (key == "children") {
+            PathScope scope(ctx, key);
+            if (!value.is_array()) return ctx.Fail("an array of object nodes"), nullptr;
+            for (size_t i = 0; i < value.size(); ++i) {
+                PathScope item(ctx, i);
+                if (!BuildObject(engine, value[i], o, ctx)) return nullptr;
+            }
+        } else if (auto it = KeyHandlers().find(key); it != KeyHandlers().end()) {
+            PathScope scope(ctx, key);
+            if (!it->second(*o, value, ctx)) return nullptr;
+        } else {
+            PathScope scope(ctx, key);
+            std::string known = "name, tag, active, transform, behaviours, children or template";
+            for (auto& [k, h] : KeyHandlers())
+                known += ", " + k;
+            ctx.Fail(known);
+            return nullptr;
+        }
+    }
+    return o;
+}
+
+bool DataFile::LoadScene(Engine& engine, const std::filesystem::path& file, std::vector<SceneObject*>& roots,
+                         std::string& error) {
+    nlohmann::json doc;
+    if (!Parse(file, doc, error)) return false;
+    LoadContext ctx(file.string());
+    bool ok = doc.is_object() && doc.contains("objects") && doc["objects"].is_array() && doc.size() == 1;
+    if (!ok) ctx.Fail("{\"objects\": [ ...object nodes... ]}");
+    if (ok) {
+        PathScope scope(ctx, "objects");
+        auto& nodes = doc["objects"];
+        for (size_t i = 0; i < nodes.size() && ok; ++i) {
+            PathScope item(ctx, i);
+            ok = BuildObject(engine, nodes[i], nullptr, ctx) != nullptr;
+        }
+    }
+    if (ok) ok = ctx.ResolveDeferred();
+    if (!ok) {
+        error = ctx.Error();
+        for (SceneObject* r : ctx.Roots())
+            engine.Destroy(r);
+        return false;
+    }
+    roots = ctx.Roots();
+    return true;
+}
+
+SceneObject* DataFile::LoadTemplate(Engine& engine, const std::filesystem::path& file, std::string& error) {
+    nlohmann::json doc;
+    if (!Parse(file, doc, error)) return nullptr;
+    LoadContext ctx(file.string());
+    SceneObject* root = BuildObject(engine, doc, nullptr, ctx);
+    bool ok = root && ctx.ResolveDeferred();
+    if (!ok) {
+        error = ctx.Error();
+        for (SceneObject* r : ctx.Roots())
+            engine.Destroy(r);
+        return nullptr;
+    }
+    return root;
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// Reading scenes and templates from JSON data files. An object node:
+//   {"name": "Coin", "tag": "Coin", "active": true,
+//    "transform": {"position": [0,1,0], "rotation": [0,90,0], "scale": [1,1,1]},
+//    "behaviours": [{"type": "OnBonusCoin", "enabled": true, "settings": {"value": 1}}],
+//    "children": [ ...nodes... ]}
+// or a copy of a template with optional overrides: {"template": "RoadElements/Coin", "name": ..., ...}.
+// A scene file is {"objects": [ ...nodes... ]}; a template file is one node.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+class SceneObject;
+class LoadContext;
+
+class DataFile {
+  public:
+    // Parses without exceptions; on failure `error` says where in the file and why.
+    static bool Parse(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
+    static bool LoadScene(Engine& engine, const std::filesystem::path& file, std::vector<SceneObject*>& roots,
+                          std::string& error);
+    static SceneObject* LoadTemplate(Engine& engine, const std::filesystem::path& file, std::string& error);
+
+    // Modules may give object nodes keys of their own, e.g. a UI rectangle.
+    using KeyHandler = std::function<bool(SceneObject&, const nlohmann::json&, LoadContext&)>;
+    static void RegisterObjectKey(std::string key, KeyHandler handler);
+
+    static SceneObject* BuildObject(Engine& engine, const nlohmann::json& node, SceneObject* parent,
+                                    LoadContext& ctx);
+};
+
+}  // namespace platform

@@ -1,0 +1,503 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/DataFile.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
+
+namespace platform {
+namespace {
+
+Engine* current = nullptr;
+
+std::vector<std::function<void()>>& BeforeHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+std::vector<std::function<void()>>& AfterHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void StartupHooks::BeforeFirstScene(std::function<void()> hook) {
+    BeforeHooks().push_back(std::move(hook));
+}
+void StartupHooks::AfterFirstScene(std::function<void()> hook) {
+    AfterHooks().push_back(std::move(hook));
+}
+void StartupHooks::Clear() {
+    BeforeHooks().clear();
+    AfterHooks().clear();
+}
+void StartupHooks::RunBefore() {
+    for (auto& h : BeforeHooks())
+        h();
+}
+void StartupHooks::RunAfter() {
+    for (auto& h : AfterHooks())
+        h();
+}
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      routines_(time_),
+      calls_(time_),
+      resources_(std::make_unique<Resources>(*this, config_.assets / "resources")) {
+    previous_ = current;
+    current = this;
+    Time::Bind(&time_);
+    MainThread::BindToCurrentThread();
+    Random::Seed(config_.seed);
+    Input::Reset();
+    focused_ = true;
+}
+
+Engine::~Engine() {
+    Quit();
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->destroyed_) MarkDestroyed(*o);
+    FreeDestroyed();
+    routines_.StopAll();
+    resources_.reset();
+    current = previous_;
+    Time::Bind(previous_ ? &previous_->time_ : nullptr);
+}
+
+Engine& Engine::Current() {
+    return *current;
+}
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
+
+bool Engine::Start(const std::string& firstScene) {
+    StartupHooks::RunBefore();
+    std::vector<SceneObject*> roots;
+    std::string error;
+    BuildScene(firstScene, roots, error);
+    if (!error.empty()) {
+        Log::Error(error);
+        return false;
+    }
+    sceneName_ = firstScene;
+    for (size_t i = 0, n = active_.size(); i < n; ++i)
+        if (Behaviour* b = active_[i]) Guard(*b, "scene loaded", [&] { b->OnSceneLoaded(sceneName_); });
+    sceneLoaded_.Raise(sceneName_);
+    StartupHooks::RunAfter();
+    return true;
+}
+
+void Engine::LogException(Behaviour& b, const char* step, const char* what) {
+    std::string where = b.object_ ? b.object_->Path() : std::string("?");
+    Log::Exception(fmt::format("{}: {}", b.TypeName(), what),
+                   fmt::format("at {}.{} ({})", b.TypeName(), step, where));
+}
+
+template <class Call>
+void Engine::ForEachActive(unsigned stepBit, const char* stepName, Call step) {
+    // Anything may be created or destroyed by a step: walk by index and check each entry as we go.
+    const size_t n = active_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = active_[i];
+        if (!b || !b->started_ || !(b->steps_ & stepBit)) continue;
+        Guard(*b, stepName, [&] { step(*b); });
+    }
+}
+
+void Engine::Step(float frameTime) {
+    if (frameTime < 0) frameTime = 0;
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = std::min(frameTime, time_.maxDeltaTime);
+    time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+    time_.realTime += frameTime;
+    time_.gameTime += time_.deltaTime;
+
+    MainThread::Drain();
+    Input::BeginFrame();
+    for (auto* s : systems_)
+        s->FrameBegin();
+    RunFirstFrames();
+    if (!focusAnnounced_) {
+        focusAnnounced_ = true;
+        if (focused_) SetFocus(true);
+    }
+    PhysicsSteps();
+    ForEachActive(Behaviour::kFrameStep, "frame", [](Behaviour& b) { b.OnFrame(); });
+    routines_.ResumeTimed();
+    calls_.Run();
+    ForEachActive(Behaviour::kLateFrameStep, "late frame", [](Behaviour& b) { b.OnLateFrame(); });
+    ForEachActive(Behaviour::kDrawStep, "draw", [](Behaviour& b) { b.OnDraw(); });
+    for (auto* s : systems_)
+        s->Draw();
+    routines_.ResumeEndOfFrame();
+
+    if (!delayedDestroy_.empty()) {
+        for (size_t i = 0; i < delayedDestroy_.size();) {
+            if (time_.gameTime + 1e-6 >= delayedDestroy_[i].second) {
+                ObjectRef ref = delayedDestroy_[i].first;
+                delayedDestroy_.erase(delayedDestroy_.begin() + long(i));
+                if (ref) MarkDestroyed(*ref);
+            } else {
+                ++i;
+            }
+        }
+    }
+    FreeDestroyed();
+    if (!pendingScene_.empty()) SwitchScene();
+    CompactActive();
+    routines_.Compact();
+    for (auto* s : systems_)
+        s->FrameEnd();
+}
+
+void Engine::RunFirstFrames() {
+    if (pendingStart_.empty()) return;
+    // Behaviours enabled during these steps start next frame.
+    std::vector<std::pair<Behaviour*, HandleId>> batch;
+    batch.swap(pendingStart_);
+    for (auto& [b, id] : batch) {
+        if (HandleTable::Resolve(id) == nullptr) continue;
+        b->startQueued_ = false;
+        if (!b->live_ || b->started_) continue;  // disabled before its first frame: starts when enabled
+        b->started_ = true;
+        Guard(*b, "first frame", [b] { b->OnFirstFrame(); });
+    }
+    if (pendingStart_.empty()) {
+        batch.clear();
+        pendingStart_.swap(batch);  // keep the capacity
+    }
+}
+
+void Engine::PhysicsSteps() {
+    const float step = time_.fixedDeltaTime;
+    physicsTime_ += time_.deltaTime;
+    int steps = 0;
+    while (physicsTime_ + 1e-7 >= step) {
+        if (steps == config_.maxPhysicsStepsPerFrame) {
+            physicsTime_ = 0;  // too far behind: drop the backlog rather than spiral
+            break;
+        }
+        time_.inPhysicsStep = true;
+        ForEachActive(Behaviour::kPhysicsStep, "physics step", [](Behaviour& b) { b.OnPhysicsStep(); });
+        for (auto* s : systems_)
+            s->PhysicsStep(step);
+        for (auto* s : systems_)
+            s->DeliverContacts();
+        time_.inPhysicsStep = false;
+        physicsTime_ -= step;
+        ++steps;
+    }
+}
+
+void Engine::SetFocus(bool focused) {
+    focused_ = focused;
+    for (size_t i = 0, n = active_.size(); i < n; ++i)
+        if (Behaviour* b = active_[i]) Guard(*b, "focus", [&] { b->OnFocus(focused); });
+}
+
+void Engine::Quit() {
+    if (quitDone_) return;
+    quitDone_ = true;
+    for (size_t i = 0, n = active_.size(); i < n; ++i)
+        if (Behaviour* b = active_[i]) Guard(*b, "quit", [b] { b->OnQuit(); });
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    systems_.push_back(system);
+}
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
+
+// Objects ----------------------------------------------------------------------------------------
+
+SceneObject* Engine::NewObject(std::string name, SceneObject* parent) {
+    auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject* o = object.get();
+    o->index_ = objects_.size();
+    objects_.push_back(std::move(object));
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    }
+    return o;
+}
+
+SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
+    SceneObject* o = NewObject(std::move(name), parent);
+    return o;  // no behaviours yet: nothing to create
+}
+
+SceneObject* Engine::CloneTree(const SceneObject& source, SceneObject* parent, RemapTable& map) {
+    SceneObject* copy = NewObject(source.name_, parent);
+    map.Add(source.id_, copy->id_);
+    copy->tag_ = source.tag_;
+    copy->activeSelf_ = source.activeSelf_;
+    copy->localPosition_ = source.localPosition_;
+    copy->localRotation_ = source.localRotation_;
+    copy->localScale_ = source.localScale_;
+    for (Behaviour* b : source.behaviourView_) {
+        if (b->destroyed_) continue;
+        if (!b->type_->clone) {
+            Log::Error("{} on \"{}\" cannot be copied; the copy goes without it", b->TypeName(),
+                       source.Path());
+            continue;
+        }
+        std::unique_ptr<Behaviour> nb = b->type_->clone(*b);
+        nb->enabled_ = b->enabled_;
+        Behaviour* added = copy->Attach(std::move(nb), *b->type_);
+        map.Add(b->id_, added->id_);
+    }
+    for (SceneObject* child : source.children_)
+        if (!child->destroyed_) CloneTree(*child, copy, map);
+    return copy;
+}
+
+void Engine::RemapTree(SceneObject& copy, const RemapTable& map) {
+    for (Behaviour* b : copy.behaviourView_)
+        for (auto& field : b->type_->fields)
+            if (field.remap) field.remap(*b, map);
+    for (SceneObject* child : copy.children_)
+        RemapTree(*child, map);
+}
+
+SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* parent, const glm::vec3* position,
+                                 const glm::quat* rotation) {
+    RemapTable map;
+    SceneObject* copy;
+    {
+        BuildScope building(*this);
+        copy = CloneTree(original, parent, map);
+        copy->name_ += "(Clone)";
+        if (!parent && original.parent_) {
+            // A copied child keeps where it was in the world.
+            copy->localPosition_ = original.Position();
+            copy->localRotation_ = original.Rotation();
+            copy->localScale_ = original.LossyScale();
+        }
+        if (position) copy->SetPosition(*position);
+        if (rotation) copy->SetRotation(*rotation);
+        RemapTree(*copy, map);
+    }
+    if (copy->ActiveInHierarchy()) ActivateTree(*copy);
+    return copy;
+}
+
+void Engine::Destroy(SceneObject* object, float delay) {
+    if (!object || object->destroyed_) return;
+    if (delay > 0) {
+        delayedDestroy_.emplace_back(ObjectRef(object), time_.gameTime + delay);
+        return;
+    }
+    MarkDestroyed(*object);
+}
+
+void Engine::Destroy(Behaviour* behaviour) {
+    if (!behaviour || behaviour->destroyed_) return;
+    MarkDestroyed(*behaviour);
+}
+
+namespace {
+void CollectTree(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (SceneObject* c : o.Children())
+        CollectTree(*c, out);
+}
+}  // namespace
+
+void Engine::MarkDestroyed(SceneObject& object) {
+    if (object.destroyed_) return;
+    std::vector<SceneObject*> tree;
+    CollectTree(object, tree);
+    for (SceneObject* o : tree)
+        o->destroyed_ = true;  // no more steps or lookups, even mid-way
+    for (SceneObject* o : tree)
+        for (Behaviour* b : o->behaviourView_)
+            if (b->live_) Disable(*b);
+    for (SceneObject* o : tree)
+        for (size_t i = 0; i < o->behaviourView_.size(); ++i)
+            MarkDestroyed(*o->behaviourView_[i]);
+    for (SceneObject* o : tree)
+        HandleTable::Release(o->id_);
+    anyDestroyed_ = true;
+}
+
+void Engine::MarkDestroyed(Behaviour& b) {
+    if (b.destroyed_) return;
+    if (b.live_) Disable(b);
+    b.destroyed_ = true;
+    if (b.created_) Guard(b, "destroy", [&b] { b.OnDestroy(); });
+    if (b.hasRoutines_) routines_.StopOwnedBy(b.id_);
+    calls_.Cancel(b.id_, nullptr, 0);
+    HandleTable::Release(b.id_);
+    anyDestroyed_ = true;
+}
+
+void Engine::FreeDestroyed() {
+    if (!anyDestroyed_) return;
+    anyDestroyed_ = false;
+    for (auto& o : objects_) {
+        if (o->destroyed_) continue;
+        std::erase_if(o->children_, [](SceneObject* c) { return c->destroyed_; });
+        bool dead = false;
+        for (Behaviour* b : o->behaviourView_)
+            dead |= b->destroyed_;
+        if (dead) {
+            std::erase_if(o->behaviourView_, [](Behaviour* b) { return b->destroyed_; });
+            std::erase_if(o->behaviours_, [](const std::unique_ptr<Behaviour>& b) { return b->destroyed_; });
+        }
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+    for (size_t i = 0; i < objects_.size(); ++i)
+        objects_[i]->index_ = i;
+    CompactActive();
+}
+
+void Engine::CompactActive() {
+    if (!activeHoles_) return;
+    activeHoles_ = false;
+    size_t out = 0;
+    for (Behaviour* b : active_) {
+        if (!b) continue;
+        b->activeIndex_ = out;
+        active_[out++] = b;
+    }
+    active_.resize(out);
+}
+
+// Activation --------------------------------------------------------------------------------------
+
+void Engine::Enable(Behaviour& b) {
+    b.live_ = true;
+    b.activeIndex_ = active_.size();
+    active_.push_back(&b);
+    ++activeCount_;
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        pendingStart_.emplace_back(&b, b.id_);
+    }
+    Guard(b, "enable", [&b] { b.OnEnable(); });
+}
+
+void Engine::Disable(Behaviour& b) {
+    b.live_ = false;
+    active_[b.activeIndex_] = nullptr;
+    activeHoles_ = true;
+    --activeCount_;
+    Guard(b, "disable", [&b] { b.OnDisable(); });
+}
+
+void Engine::ActivateTree(SceneObject& o) {
+    const size_t count = o.behaviourView_.size();
+    for (size_t i = 0; i < count && i < o.behaviourView_.size(); ++i) {
+        Behaviour* b = o.behaviourView_[i];
+        if (b->destroyed_) continue;
+        if (!b->created_) {
+            b->created_ = true;
+            Guard(*b, "create", [b] { b->OnCreate(); });
+        }
+        if (o.destroyed_ || !o.ActiveInHierarchy()) return;
+        if (b->enabled_ && !b->live_ && !b->destroyed_) Enable(*b);
+        if (o.destroyed_ || !o.ActiveInHierarchy()) return;
+    }
+    const size_t children = o.children_.size();
+    for (size_t i = 0; i < children && i < o.children_.size(); ++i) {
+        SceneObject* c = o.children_[i];
+        if (c->activeSelf_ && !c->destroyed_) ActivateTree(*c);
+        if (o.destroyed_ || !o.ActiveInHierarchy()) return;
+    }
+}
+
+void Engine::DeactivateTree(SceneObject& o) {
+    for (size_t i = 0; i < o.behaviourView_.size(); ++i)
+        if (o.behaviourView_[i]->live_) Disable(*o.behaviourView_[i]);
+    for (size_t i = 0; i < o.children_.size(); ++i)
+        if (o.children_[i]->activeSelf_) DeactivateTree(*o.children_[i]);
+}
+
+void Engine::OnParentChanged(SceneObject& object, bool wasActive) {
+    if (building_ > 0) return;
+    bool now = object.ActiveInHierarchy();
+    if (now && !wasActive) ActivateTree(object);
+    if (!now && wasActive) DeactivateTree(object);
+}
+
+void Engine::BehaviourAttached(Behaviour& b) {
+    if (building_ > 0 || !b.object_->ActiveInHierarchy()) return;
+    b.created_ = true;
+    Guard(b, "create", [&b] { b.OnCreate(); });
+    if (b.enabled_ && !b.destroyed_ && !b.live_ && b.object_->ActiveInHierarchy()) Enable(b);
+}
+
+void Engine::BehaviourEnabledChanged(Behaviour& b) {
+    if (b.destroyed_ || !b.created_) return;
+    bool should = b.enabled_ && b.object_->ActiveInHierarchy();
+    if (should && !b.live_) Enable(b);
+    if (!should && b.live_) Disable(b);
+}
+
+// Scenes ------------------------------------------------------------------------------------------
+
+bool Engine::SceneExists(const std::string& name) const {
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(config_.assets / "scenes" / (name + ".json"), ec);
+}
+
+bool Engine::RequestScene(const std::string& name) {
+    if (!SceneExists(name)) {
+        Log::Error("Scene \"{}\" not found", name);
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+void Engine::BuildScene(const std::string& name, std::vector<SceneObject*>& roots, std::string& error) {
+    if (!SceneExists(name)) {
+        error = fmt::format("Scene \"{}\" not found", name);
+        return;
+    }
+    auto file = config_.assets / "scenes" / (name + ".json");
+    {
+        BuildScope building(*this);
+        if (!DataFile::LoadScene(*this, file, roots, error)) {
+            FreeDestroyed();  // between frames: nothing half-built stays behind
+            return;
+        }
+    }
+    for (SceneObject* r : roots)
+        if (!r->destroyed_ && r->ActiveInHierarchy()) ActivateTree(*r);
+}
+
+void Engine::SwitchScene() {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    for (auto* s : systems_)
+        s->SceneUnloading();
+    std::vector<SceneObject*> leaving;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->destroyed_ && !o->template_ && !o->keep_) leaving.push_back(o.get());
+    for (SceneObject* o : leaving)
+        MarkDestroyed(*o);
+    FreeDestroyed();
+
+    std::vector<SceneObject*> roots;
+    std::string error;
+    BuildScene(name, roots, error);
+    if (!error.empty()) Log::Error(error);
+    sceneName_ = name;
+    for (size_t i = 0, n = active_.size(); i < n; ++i)
+        if (Behaviour* b = active_[i]) Guard(*b, "scene loaded", [&] { b->OnSceneLoaded(name); });
+    sceneLoaded_.Raise(name);
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+// The resource cache: templates and other resources loaded by path from the resources folder, one at a
+// time or all of a folder (in name order). Paths have no extension: "Sections/City/Section1".
+// Each kind of resource is known by its file extension; templates are ".json".
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Resource.h"
+
+namespace platform {
+
+class Engine;
+class SceneObject;
+
+class Resources {
+  public:
+    using Loader =
+        std::function<std::unique_ptr<Resource>(const std::filesystem::path& file, std::string& error)>;
+
+    Resources(Engine& engine, std::filesystem::path root);
+    ~Resources();
+
+    static Resources& Get();  // of the running engine
+
+    SceneObject* LoadTemplate(std::string_view path);
+    std::vector<SceneObject*> LoadAllTemplates(std::string_view folder);
+
+    template <class T>
+    T* Load(std::string_view path) {
+        return dynamic_cast<T*>(LoadResource(path, T::kExtension));
+    }
+    template <class T>
+    std::vector<T*> LoadAll(std::string_view folder) {
+        std::vector<T*> out;
+        for (auto& path : List(folder, T::kExtension))
+            if (T* r = Load<T>(path)) out.push_back(r);
+        return out;
+    }
+    Resource* LoadResource(std::string_view path, std::string_view extension);
+
+    // Resource paths of the folder's files with that extension, in name order; subfolders not included.
+    std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
+    bool Exists(std::string_view path, std::string_view extension) const;
+    const std::filesystem::path& Root() const { return root_; }
+
+    // Kinds of resources other modules add (sound recipes, animation controllers, fonts).
+    static void RegisterLoader(std::string extension, Loader loader);
+
+  private:
+    bool SafePath(std::string_view path) const;
+
+    Engine& engine_;
+    std::filesystem::path root_;
+    std::map<std::string, SceneObject*, std::less<>> templates_;
+    std::map<std::string, std::unique_ptr<Resource>, std::less<>> resources_;
+    std::set<std::string, std::less<>> loading_;
+    std::set<std::string, std::less<>> failed_;
+};
+
+}  // namespace platform

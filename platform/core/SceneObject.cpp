@@ -1,0 +1,236 @@
+#include "platform/core/SceneObject.h"
+
+#include <glm/gtx/euler_angles.hpp>
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+ObjectRef::ObjectRef(const SceneObject* object) : id_(object ? object->Id() : HandleId{}) {}
+
+SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+    id_ = HandleTable::Acquire(this);
+}
+
+SceneObject::~SceneObject() {
+    HandleTable::Release(id_);
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_ || o->template_ || o->destroyed_) return false;
+    return true;
+}
+
+bool SceneObject::IsTemplate() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o->template_) return true;
+    return false;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = ActiveInHierarchy();
+    activeSelf_ = active;
+    if (destroyed_ || engine_->Building()) return;
+    bool now = ActiveInHierarchy();
+    if (now && !was) engine_->ActivateTree(*this);
+    if (!now && was) engine_->DeactivateTree(*this);
+}
+
+SceneObject& SceneObject::Root() {
+    SceneObject* o = this;
+    while (o->parent_)
+        o = o->parent_;
+    return *o;
+}
+
+void SceneObject::KeepAcrossScenes() {
+    Root().keep_ = true;
+}
+
+bool SceneObject::KeptAcrossScenes() const {
+    const SceneObject* o = this;
+    while (o->parent_)
+        o = o->parent_;
+    return o->keep_;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
+    if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this))) return;
+    bool was = ActiveInHierarchy();
+    glm::vec3 pos = Position();
+    glm::quat rot = Rotation();
+    glm::vec3 scale = LossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldTransform) {
+        SetPosition(pos);
+        SetRotation(rot);
+        glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1);
+        localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
+                                ps.z != 0 ? scale.z / ps.z : 0);
+    }
+    engine_->OnParentChanged(*this, was);
+}
+
+size_t SceneObject::SiblingIndex() const {
+    if (!parent_) return 0;
+    auto& c = parent_->children_;
+    return size_t(std::find(c.begin(), c.end(), this) - c.begin());
+}
+
+void SceneObject::SetSiblingIndex(size_t index) {
+    if (!parent_) return;
+    auto& c = parent_->children_;
+    std::erase(c, this);
+    c.insert(c.begin() + long(std::min(index, c.size())), this);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+    const SceneObject* o = this;
+    while (!path.empty() && o) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (SceneObject* c : o->children_)
+            if (!c->destroyed_ && c->name_ == part) {
+                next = c;
+                break;
+            }
+        o = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(o);
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+std::string SceneObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+// Transform ----------------------------------------------------------------------------------------
+
+namespace {
+glm::quat FromEuler(glm::vec3 d) {
+    glm::vec3 r = glm::radians(d);
+    // Z first, then X, then Y, all about fixed axes.
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+glm::vec3 ToEuler(glm::quat q) {
+    float y, x, z;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(q), y, x, z);
+    glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i)
+        if (d[i] < 0) d[i] += 360;
+    return d;
+}
+}  // namespace
+
+glm::vec3 SceneObject::LocalEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void SceneObject::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = FromEuler(degrees);
+}
+glm::vec3 SceneObject::EulerAngles() const {
+    return ToEuler(Rotation());
+}
+void SceneObject::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(FromEuler(degrees));
+}
+
+glm::vec3 SceneObject::Position() const {
+    if (!parent_) return localPosition_;
+    return parent_->TransformPoint(localPosition_);
+}
+
+void SceneObject::SetPosition(glm::vec3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+glm::quat SceneObject::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void SceneObject::SetRotation(glm::quat world) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+}
+
+glm::vec3 SceneObject::LossyScale() const {
+    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+glm::mat4 SceneObject::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1), localScale_);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+glm::vec3 SceneObject::TransformPoint(glm::vec3 local) const {
+    glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+glm::vec3 SceneObject::InverseTransformPoint(glm::vec3 world) const {
+    glm::vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    p = glm::inverse(localRotation_) * (p - localPosition_);
+    return {localScale_.x != 0 ? p.x / localScale_.x : 0, localScale_.y != 0 ? p.y / localScale_.y : 0,
+            localScale_.z != 0 ? p.z / localScale_.z : 0};
+}
+
+void SceneObject::Translate(glm::vec3 delta, Space space) {
+    SetPosition(Position() + (space == Space::Self ? Rotation() * delta : delta));
+}
+
+void SceneObject::Rotate(glm::vec3 axis, float degrees, Space space) {
+    glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (space == Space::Self)
+        localRotation_ = glm::normalize(localRotation_ * turn);
+    else
+        SetRotation(turn * Rotation());
+}
+
+void SceneObject::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
+    glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    SetPosition(point + turn * (Position() - point));
+    SetRotation(turn * Rotation());
+}
+
+void SceneObject::LookAt(glm::vec3 target, glm::vec3 up) {
+    glm::vec3 f = target - Position();
+    if (glm::length(f) < 1e-6f) return;
+    f = glm::normalize(f);
+    glm::vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0, 0, 1), f);  // looking straight up or down
+    r = glm::normalize(r);
+    glm::vec3 u = glm::cross(f, r);
+    SetRotation(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+// Behaviours ---------------------------------------------------------------------------------------
+
+Behaviour* SceneObject::Attach(std::unique_ptr<Behaviour> b, const TypeInfo& type) {
+    Behaviour* raw = b.get();
+    raw->object_ = this;
+    raw->type_ = &type;
+    raw->id_ = HandleTable::Acquire(raw);
+    behaviours_.push_back(std::move(b));
+    behaviourView_.push_back(raw);
+    if (!destroyed_) engine_->BehaviourAttached(*raw);
+    return raw;
+}
+
+Behaviour* SceneObject::AddBehaviourOf(const TypeInfo& type) {
+    if (!type.create) return nullptr;
+    return Attach(type.create(), type);
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include "platform/input/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+bool InputScript::Parse(const std::string& text, std::string& error) {
+    events_.clear();
+    next_ = 0;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream in(line);
+        std::string verb;
+        uint64_t frame = 0;
+        if (line.find_first_not_of(" \t\r") == std::string::npos ||
+            line[line.find_first_not_of(" \t")] == '#')
+            continue;
+        auto fail = [&](const char* what) {
+            error = "input script line " + std::to_string(number) + ": " + what;
+            return false;
+        };
+        if (!(in >> frame >> verb) || frame == 0)
+            return fail("expected a frame number (from 1) and an action");
+        if (verb == "down" || verb == "up" || verb == "move" || verb == "tap") {
+            glm::vec2 p;
+            if (!(in >> p.x >> p.y)) return fail("expected x and y");
+            Kind k = verb == "down" ? Kind::Down : verb == "up" ? Kind::Up : Kind::Move;
+            if (verb == "tap") {
+                events_.push_back({frame, Kind::Down, p, Key::None});
+                events_.push_back({frame + 1, Kind::Up, p, Key::None});
+            } else {
+                events_.push_back({frame, k, p, Key::None});
+            }
+        } else if (verb == "swipe") {
+            glm::vec2 a, b;
+            if (!(in >> a.x >> a.y >> b.x >> b.y)) return fail("expected x0 y0 x1 y1");
+            events_.push_back({frame, Kind::Down, a, Key::None});
+            events_.push_back({frame + 1, Kind::Up, b, Key::None});
+        } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            std::string name;
+            in >> name;
+            Key key = Input::KeyFromName(name);
+            if (key == Key::None) return fail("expected a key name such as Escape, Q, Left or F12");
+            if (verb != "keyup") events_.push_back({frame, Kind::KeyDown, {}, key});
+            if (verb != "keydown") events_.push_back({frame, Kind::KeyUp, {}, key});
+        } else {
+            return fail("unknown action (down, up, move, tap, swipe, key, keydown, keyup)");
+        }
+    }
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool InputScript::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return Parse(buffer.str(), error);
+}
+
+void InputScript::Feed(uint64_t frame) {
+    while (next_ < events_.size() && events_[next_].frame <= frame) {
+        const Event& e = events_[next_++];
+        switch (e.kind) {
+            case Kind::Down:
+                Input::QueuePointerDown(e.position);
+                break;
+            case Kind::Up:
+                Input::QueuePointerUp(e.position);
+                break;
+            case Kind::Move:
+                Input::QueuePointerMove(e.position);
+                break;
+            case Kind::KeyDown:
+                Input::QueueKeyDown(e.key);
+                break;
+            case Kind::KeyUp:
+                Input::QueueKeyUp(e.key);
+                break;
+        }
+    }
+}
+
+}  // namespace platform
