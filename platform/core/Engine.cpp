@@ -66,6 +66,8 @@ Engine::~Engine() {
     FreeDestroyed();
     routines_.StopAll();
     resources_.reset();
+    systems_.clear();
+    while (!ownedSystems_.empty()) ownedSystems_.pop_back();  // the last made goes first
     current = previous_;
     Time::Bind(previous_ ? &previous_->time_ : nullptr);
 }

@@ -64,6 +64,10 @@ class Engine {
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // The engine's one instance of a module's system (physics world, UI, audio ...), made and added on
+    // first use; T derives EngineSystem and is constructible from Engine&. It outlives every object.
+    template <class T>
+    T& System();
 
     Resources& GetResources() { return *resources_; }
     RoutineScheduler& Routines() { return routines_; }
@@ -120,6 +124,7 @@ class Engine {
     std::vector<std::pair<ObjectRef, double>> delayedDestroy_;
     bool anyDestroyed_ = false;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> ownedSystems_;
     Signal<const std::string&> sceneLoaded_;
     std::string sceneName_;
     std::string pendingScene_;
@@ -140,6 +145,18 @@ void Engine::Guard(Behaviour& b, const char* step, F&& call) {
     } catch (...) {
         LogException(b, step, "unknown exception");
     }
+}
+
+template <class T>
+T& Engine::System() {
+    static const char key = 0;
+    for (auto& [k, s] : ownedSystems_)
+        if (k == &key) return static_cast<T&>(*s);
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    ownedSystems_.emplace_back(&key, std::move(made));
+    AddSystem(&ref);
+    return ref;
 }
 
 // Start-up hooks, registered by modules before Engine::Start.
