@@ -1,0 +1,80 @@
+#include "app/sprintway/App.h"
+
+#include <cstdio>
+
+#include "app/sprintway/Modules.h"
+#include "app/sprintway/Options.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/input/InputScript.h"
+#include "platform/store/StoreFlush.h"
+#include "platform/store/StoredValues.h"
+
+namespace sprintway {
+namespace {
+
+int RunHeadless(platform::Engine& engine, const Options& options, platform::InputScript& script) {
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        script.Feed(engine.TimeData().frameCount + 1);
+        engine.Step(options.dt);
+        if (platform::Device::QuitRequested()) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "sprintway: %s\n%s", error.c_str(), Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(Usage(), stdout);
+        return 0;
+    }
+    if (!options.headless && !HasWindowFrontEnd()) {
+        std::fprintf(stderr, "sprintway: this build has no window front end; run with --headless\n");
+        return 2;
+    }
+
+    if (!options.dataDir.empty()) platform::Device::SetDataFolder(options.dataDir);
+    platform::Device::SetScreenSize(options.width, options.height);
+    if (!ApplySettings(options, error)) {
+        std::fprintf(stderr, "sprintway: %s\n", error.c_str());
+        return 2;
+    }
+
+    platform::InputScript script;
+    if (!options.inputScript.empty() && !script.LoadFile(options.inputScript, error)) {
+        std::fprintf(stderr, "sprintway: %s\n", error.c_str());
+        return 2;
+    }
+
+    platform::StoredValues::Open(platform::Device::DataFolder() / "stored-values.db");
+    RegisterModules();
+
+    int code = 0;
+    {
+        platform::EngineConfig config;
+        config.assets = options.assets.empty() ? std::string(SPRINTWAY_ASSETS_DIR) : options.assets;
+        config.seed = options.seed;
+        platform::Engine engine(config);
+        engine.System<platform::StoreFlush>();
+        if (!engine.Start(options.scene)) {
+            code = 1;
+        } else if (options.headless) {
+            code = RunHeadless(engine, options, script);
+        } else {
+            code = RunWindow(engine, options, script);
+        }
+        engine.Quit();
+    }
+    platform::StoredValues::Close();
+    return code;
+}
+
+}  // namespace sprintway

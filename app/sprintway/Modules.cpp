@@ -1,0 +1,23 @@
+#include "app/sprintway/Modules.h"
+
+#include "platform/core/Log.h"
+
+namespace sprintway {
+
+void RegisterModules() {}
+
+bool ApplySettings(const Options& options, std::string&) {
+    for (auto& [key, value] : options.settings)
+        platform::Log::Info("setting {} = {}", key, value);
+    return true;
+}
+
+bool HasWindowFrontEnd() {
+    return false;
+}
+
+int RunWindow(platform::Engine&, const Options&, platform::InputScript&) {
+    return 2;
+}
+
+}  // namespace sprintway

@@ -1,0 +1,87 @@
+#include "app/sprintway/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace sprintway {
+namespace {
+
+template <class T>
+bool Number(const char* text, T& out) {
+    auto end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: sprintway [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
+           "                 [--data-dir DIR] [--assets DIR] [--input SCRIPT] [--set KEY=VALUE]...\n"
+           "                 [--width W] [--height H] [--fullscreen] [--screenshot FILE.png]\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            o.scene = v;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!Number(v, o.frames) || o.frames < 0) return error = "--frames needs a whole number", false;
+        } else if (a == "--dt") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.dt = std::strtof(v, &end);
+            if (*end || !(o.dt > 0 && o.dt <= 1)) return error = "--dt needs seconds between 0 and 1", false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!Number(v, o.seed)) return error = "--seed needs a whole number", false;
+        } else if (a == "--width" || a == "--height") {
+            if (!value(v)) return false;
+            int n = 0;
+            if (!Number(v, n) || n < 64 || n > 16384) return error = a + " needs pixels (64 to 16384)", false;
+            (a == "--width" ? o.width : o.height) = n;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            o.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return false;
+            o.assets = v;
+        } else if (a == "--input") {
+            if (!value(v)) return false;
+            o.inputScript = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
+        } else if (a == "--set") {
+            if (!value(v)) return false;
+            std::string kv = v;
+            auto eq = kv.find('=');
+            if (eq == std::string::npos || eq == 0) return error = "--set needs KEY=VALUE", false;
+            o.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        } else {
+            error = "unknown argument: " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace sprintway

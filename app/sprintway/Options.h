@@ -1,0 +1,31 @@
+// Command-line options of the game's executable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sprintway {
+
+struct Options {
+    bool headless = false;
+    std::string scene = "Sandbox";
+    long frames = -1;  // -1: until the game quits
+    float dt = 1.0f / 60;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string assets;
+    std::string inputScript;
+    std::string screenshot;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
+    bool help = false;
+};
+
+// False with `error` set when an argument is not understood.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+const char* Usage();
+
+}  // namespace sprintway

@@ -1,0 +1,82 @@
+// The executable's contract: headless runs of N frames, and clear failures for bad scenes and files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct GameRun {
+    int code = -1;
+    std::string err;
+};
+
+GameRun RunGame(std::vector<std::string> args) {
+    auto dir = std::filesystem::temp_directory_path() / ("sprintway-app-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto errFile = dir / "stderr.txt";
+    args.insert(args.begin(), SPRINTWAY_EXE);
+    args.push_back("--data-dir");
+    args.push_back((dir / "data").string());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    GameRun run;
+    if (posix_spawn(&pid, SPRINTWAY_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(errFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    run.err = s.str();
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+}  // namespace
+
+TEST(App, HeadlessRunOfNFramesExitsZero) {
+    GameRun r =
+        RunGame({"--headless", "--scene", "Sandbox", "--frames", "30", "--dt", "0.02", "--seed", "7"});
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST(App, UnknownSceneBadFileAndBadArgumentsFailWithTheirReason) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    std::string fixtures = std::string(SPRINTWAY_FIXTURES_DIR) + "/assets";
+    std::vector<Case> cases = {
+        {{"--headless", "--scene", "NoSuchScene", "--frames", "1"}, 1, "Scene \"NoSuchScene\" not found"},
+        {{"--headless", "--assets", fixtures, "--scene", "Broken", "--frames", "1"},
+         1,
+         "Broken.json: /objects/0/transform/position: expected an array of 3 numbers"},
+        {{"--headless", "--frames", "many"}, 2, "--frames needs a whole number"},
+        {{"--headless", "--bogus"}, 2, "unknown argument: --bogus"},
+    };
+    for (auto& c : cases) {
+        GameRun r = RunGame(c.args);
+        EXPECT_EQ(r.code, c.code) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
