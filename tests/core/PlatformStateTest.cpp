@@ -1,0 +1,121 @@
+// Input as the frame sees it, scripted input, the device's language and links, the log, start-up hooks.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/core/MainThread.h"
+#include "platform/device/Device.h"
+#include "platform/input/InputScript.h"
+#include "tests/core/TestBehaviours.h"
+
+using namespace platform;
+using namespace testing_support;
+
+TEST(Input, PressAndReleaseEdgesLastOneFrame) {
+    TestEngine t;
+    Input::QueuePointerDown({100, 50});
+    t.Frames(1);
+    EXPECT_TRUE(Input::PointerDown());
+    EXPECT_TRUE(Input::PointerHeld());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(100, 50));
+    t.Frames(1);
+    EXPECT_FALSE(Input::PointerDown());
+    EXPECT_TRUE(Input::PointerHeld());
+    Input::QueuePointerUp({120, 60});
+    Input::QueueKeyTap(Key::Escape);
+    t.Frames(1);
+    EXPECT_TRUE(Input::PointerUp());
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_TRUE(Input::KeyPressed(Key::Escape)) << "a key tapped within one frame still counts as pressed";
+    t.Frames(1);
+    EXPECT_FALSE(Input::PointerUp());
+    EXPECT_FALSE(Input::KeyPressed(Key::Escape));
+}
+
+TEST(InputScript, FeedsEventsOnTheirFramesAndRejectsBadLines) {
+    TestEngine t;
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("# a swipe left, then Q\n3 swipe 600 300 200 300\n5 key q\n", error)) << error;
+    std::vector<std::string> seen;
+    for (uint64_t frame = 1; frame <= 6; ++frame) {
+        script.Feed(frame);
+        t.Frames(1);
+        if (Input::PointerDown()) seen.push_back(std::to_string(frame) + " down");
+        if (Input::PointerUp())
+            seen.push_back(std::to_string(frame) + " up " + std::to_string(int(Input::PointerPosition().x)));
+        if (Input::KeyPressed(Key::Q)) seen.push_back(std::to_string(frame) + " Q");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"3 down", "4 up 200", "5 Q"}));
+
+    for (const char* bad : {"x down 1 2", "0 key Q", "4 down 1", "4 key Hyperdrive", "4 jump"}) {
+        EXPECT_FALSE(script.Parse(bad, error)) << bad;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+}
+
+TEST(Device, LanguageIsTheEnglishNameOfTheLocale) {
+    struct Case {
+        const char* locale;
+        const char* language;
+    };
+    for (Case c :
+         {Case{"ru_RU.UTF-8", "Russian"}, Case{"uk_UA.UTF-8", "Ukrainian"}, Case{"en_US.UTF-8", "English"},
+          Case{"de_DE", "German"}, Case{"C", "English"}, Case{"POSIX", "English"}, Case{"xx_YY", "Unknown"}})
+        EXPECT_EQ(Device::LanguageFromLocale(c.locale), c.language) << c.locale;
+}
+
+TEST(Device, OnlyWebLinksAreOpened) {
+    std::vector<std::string> opened;
+    Device::SetLinkOpener([&](const std::string& url) { opened.push_back(url); });
+    Log::SetEcho(false);
+    EXPECT_TRUE(Device::OpenLink("https://store.example/apps?id=game"));
+    EXPECT_TRUE(Device::OpenLink("HTTP://example.org/"));
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "market://details?id=x",
+                            "https://a b", "http://x\n--flag", ""})
+        EXPECT_FALSE(Device::OpenLink(bad)) << bad;
+    Log::SetEcho(true);
+    Device::SetLinkOpener(nullptr);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST(Log, LinesFromOtherThreadsReachListenersOnTheFrameThread) {
+    TestEngine t;
+    std::vector<std::pair<std::string, LogType>> got;
+    std::thread::id listenerThread;
+    int id = Log::AddListener([&](const std::string& m, const std::string&, LogType type) {
+        got.emplace_back(m, type);
+        listenerThread = std::this_thread::get_id();
+    });
+    Log::Warning("<color=yellow>careful</color>");
+    std::thread([] { Log::Error("from a worker"); }).join();
+    ASSERT_EQ(got.size(), 1u) << "the worker's line waits for the frame loop";
+    t.Frames(1);
+    Log::RemoveListener(id);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], std::make_pair(std::string("<color=yellow>careful</color>"), LogType::Warning));
+    EXPECT_EQ(got[1], std::make_pair(std::string("from a worker"), LogType::Error));
+    EXPECT_EQ(listenerThread, std::this_thread::get_id());
+    EXPECT_EQ(int(LogType::Error), 0);
+    EXPECT_EQ(int(LogType::Exception), 4);
+}
+
+TEST(StartupHooks, RunBeforeAndAfterTheFirstScene) {
+    TestEngine t;
+    std::vector<std::string> order;
+    StartupHooks::Clear();
+    StartupHooks::BeforeFirstScene([&] {
+        order.push_back(Objects::FindIncludingInactive("Player") ? "before: scene there"
+                                                                 : "before: no scene");
+        Objects::Create("ManagerLike")->KeepAcrossScenes();
+    });
+    StartupHooks::AfterFirstScene(
+        [&] { order.push_back(Objects::Find("Player") ? "after: scene there" : "after: no scene"); });
+    ASSERT_TRUE(t.engine.Start("First"));
+    StartupHooks::Clear();
+    EXPECT_EQ(order, (std::vector<std::string>{"before: no scene", "after: scene there"}));
+    Scenes::Load("Second");
+    t.Frames(1);
+    EXPECT_NE(Objects::Find("ManagerLike"), nullptr)
+        << "an object made before the first scene can survive it";
+}
