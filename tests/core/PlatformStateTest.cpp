@@ -119,3 +119,30 @@ TEST(StartupHooks, RunBeforeAndAfterTheFirstScene) {
     EXPECT_NE(Objects::Find("ManagerLike"), nullptr)
         << "an object made before the first scene can survive it";
 }
+
+#include "platform/core/DateTime.h"
+
+TEST(DateTime, ParsesTheServerPatternStrictly) {
+    DateTime t;
+    std::string error;
+    ASSERT_TRUE(DateTime::ParseServerTime("12/31/2023 11:59:59 PM", t, error)) << error;
+    EXPECT_EQ(t, DateTime(2023, 12, 31, 23, 59, 59));
+    EXPECT_EQ(t.DayOfYear(), 365);
+    ASSERT_TRUE(DateTime::ParseServerTime("03/07/2024 12:05:09 AM", t, error));
+    EXPECT_EQ(t.Hour(), 0) << "12 AM is midnight";
+    ASSERT_TRUE(DateTime::ParseServerTime("02/29/2024 12:00:00 PM", t, error));
+    EXPECT_EQ(t.Hour(), 12);
+    for (const char* bad :
+         {"03/07/2024 01:05:09 PM\n", "3/7/2024 1:05:09 PM", "03/07/2024 13:05:09 PM",
+          "02/30/2023 01:00:00 AM", "03/07/2024 01:05:09 pm", " 03/07/2024 01:05:09 PM", ""})
+        EXPECT_FALSE(DateTime::ParseServerTime(bad, t, error)) << bad;
+}
+
+TEST(DateTime, SecondsRoundTripAndDefaultText) {
+    DateTime t(2024, 3, 1, 0, 0, 5);
+    EXPECT_EQ(DateTime::FromTotalSeconds(t.TotalSeconds()), t);
+    EXPECT_EQ(t.AddSeconds(-6), DateTime(2024, 2, 29, 23, 59, 59));
+    EXPECT_EQ(DateTime().TotalSeconds(), 0);
+    EXPECT_EQ(DateTime(2024, 3, 7, 13, 5, 9).ToString(), "3/7/2024 1:05:09 PM");
+    EXPECT_EQ(DateTime(2024, 3, 7).ToString(), "3/7/2024 12:00:00 AM");
+}
