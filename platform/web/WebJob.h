@@ -1,0 +1,34 @@
+// One request as the worker threads see it. The worker queue owns it; the request the game holds
+// keeps only a weak reference, for aborting.
+#pragma once
+
+#include "platform/web/WebSettings.h"
+#include "platform/web/WebUrl.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct WebResult {
+    long status = 0;
+    std::string error;
+    std::string body;
+};
+
+struct WebJob {
+    WebUrl url;
+    WebSettings settings;
+    // Counted from when the game made the request, so time spent queued counts too.
+    std::chrono::steady_clock::time_point deadline;
+    // Runs on a worker when the job ends; hands the result to the frame thread.
+    std::function<void(WebResult)> onDone;
+
+    std::atomic<bool> aborted{false};
+    // Set by the watchdog when it cut the connection at the deadline.
+    std::atomic<bool> timedOut{false};
+};
+
+}  // namespace platform

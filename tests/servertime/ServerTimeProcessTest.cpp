@@ -1,0 +1,191 @@
+// The real servertime executable, started as a child process on a free loopback port and asked
+// with an HTTP client, the way the game will ask it.
+#include <httplib.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::regex timeShape(R"(\d\d/\d\d/\d{4} (0[1-9]|1[0-2]):[0-5]\d:[0-5]\d (AM|PM))");
+
+class ServerProcess {
+  public:
+    explicit ServerProcess(std::vector<std::string> args) {
+        args.insert(args.begin(), SERVERTIME_EXECUTABLE);
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
+        int pipeFds[2];
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        output = pipeFds[0];
+        firstLine = ReadLine(10s);
+        const std::string prefix = "listening on 127.0.0.1:";
+        if (firstLine.rfind(prefix, 0) == 0) port = std::stoi(firstLine.substr(prefix.size()));
+    }
+
+    ~ServerProcess() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (output >= 0) ::close(output);
+    }
+
+    int Port() const { return port; }
+    const std::string& FirstLine() const { return firstLine; }
+
+    // Sends the signal and waits for the exit; returns the exit code, or -1 if it had to be killed.
+    int Stop(int signal = SIGTERM) {
+        if (pid > 0) ::kill(pid, signal);
+        return Wait();
+    }
+
+    int Wait() {
+        if (pid <= 0) return -1;
+        int status = 0;
+        for (int i = 0; i < 1000; ++i) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+
+    httplib::Client Client(std::chrono::milliseconds readTimeout = 5s) const {
+        httplib::Client client("127.0.0.1", port);
+        client.set_connection_timeout(2s);
+        client.set_read_timeout(readTimeout);
+        return client;
+    }
+
+  private:
+    // Up to the first line break, or what came before the pipe closed or the time ran out.
+    std::string ReadLine(std::chrono::milliseconds limit) {
+        std::string line;
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd ready{output, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0) continue;
+            char c = 0;
+            if (::read(output, &c, 1) != 1 || c == '\n') break;
+            line += c;
+        }
+        return line;
+    }
+
+    pid_t pid = -1;
+    int output = -1;
+    int port = 0;
+    std::string firstLine;
+};
+
+TEST(ServerTimeProcess, AnswersTheFixedTimeOnAnyPathAndStopsCleanly) {
+    ServerProcess server({"--port", "0", "--fixed-time", "2024-03-07T13:05:09"});
+    ASSERT_GT(server.Port(), 0) << server.FirstLine();
+    auto client = server.Client();
+    for (const char* path : {"/", "/time", "/any/path?x=1"}) {
+        auto res = client.Get(path);
+        ASSERT_TRUE(res) << path << ": " << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->body, "03/07/2024 01:05:09 PM");
+        EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain");
+    }
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+}
+
+TEST(ServerTimeProcess, ClockTimeHasTheSameShape) {
+    ServerProcess server({"--port", "0"});
+    ASSERT_GT(server.Port(), 0) << server.FirstLine();
+    auto res = server.Client().Get("/");
+    ASSERT_TRUE(res);
+    EXPECT_TRUE(std::regex_match(res->body, timeShape)) << res->body;
+    EXPECT_EQ(server.Stop(SIGINT), 0);
+}
+
+struct FaultCase {
+    std::vector<std::string> switches;
+    int status;
+};
+
+TEST(ServerTimeProcess, FaultSwitchesAnswerSomethingThatIsNotATime) {
+    const FaultCase cases[] = {
+        {{"--status", "503"}, 503},
+        {{"--status", "404"}, 404},
+        {{"--malformed"}, 200},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.switches.front());
+        std::vector<std::string> args = {"--port", "0", "--fixed-time", "2024-03-07T13:05:09"};
+        args.insert(args.end(), c.switches.begin(), c.switches.end());
+        ServerProcess server(args);
+        ASSERT_GT(server.Port(), 0) << server.FirstLine();
+        auto res = server.Client().Get("/");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+        EXPECT_FALSE(std::regex_match(res->body, timeShape)) << res->body;
+        EXPECT_EQ(server.Stop(), 0);
+    }
+}
+
+TEST(ServerTimeProcess, DelayOutlastsAnImpatientClient) {
+    ServerProcess server({"--port", "0", "--fixed-time", "2024-03-07T13:05:09", "--delay-ms", "1500"});
+    ASSERT_GT(server.Port(), 0) << server.FirstLine();
+
+    auto impatient = server.Client(200ms).Get("/");
+    EXPECT_FALSE(impatient);
+    EXPECT_EQ(impatient.error(), httplib::Error::Read);
+
+    auto patient = server.Client(10s).Get("/");
+    ASSERT_TRUE(patient);
+    EXPECT_EQ(patient->body, "03/07/2024 01:05:09 PM");
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(ServerTimeProcess, StopsPromptlyWhileAnAnswerIsDelayed) {
+    ServerProcess server({"--port", "0", "--delay-ms", "600000"});
+    ASSERT_GT(server.Port(), 0) << server.FirstLine();
+    std::thread waiting([&] { server.Client(60s).Get("/"); });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(server.Stop(), 0);
+    waiting.join();
+}
+
+TEST(ServerTimeProcess, RejectsABadCommandLine) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--fixed-time", "03/07/2024 01:05:09 PM"},
+                                          {"--port", "70000"},
+                                          {"--status", "abc"},
+                                          {"--colour"},
+                                          {"--port"}}) {
+        SCOPED_TRACE(args.front());
+        ServerProcess server(args);
+        EXPECT_EQ(server.Port(), 0);
+        EXPECT_EQ(server.Wait(), 2);
+    }
+}
+
+}  // namespace
