@@ -10,6 +10,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/store/StoreFlush.h"
 #include "platform/store/StoredValues.h"
+#include "platform/web/WebRequest.h"
 
 namespace sprintway {
 namespace {
@@ -73,6 +74,7 @@ int RunApp(int argc, char** argv) {
         }
         engine.Quit();
     }
+    platform::WebRequest::ShutDown();
     platform::StoredValues::Close();
     return code;
 }

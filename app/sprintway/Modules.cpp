@@ -1,10 +1,11 @@
 #include "app/sprintway/Modules.h"
 
+#include "game/Register.h"
 #include "platform/core/Log.h"
 
 namespace sprintway {
 
-void RegisterModules() {}
+void RegisterModules() { RegisterGame(); }
 
 bool ApplySettings(const Options& options, std::string&) {
     for (auto& [key, value] : options.settings)

@@ -7,6 +7,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/Handle.h"
@@ -127,9 +128,11 @@ struct WaitEndOfFrame {
     void await_resume() const noexcept {}
 };
 
-// Checked once a frame, with the time waits, from the next frame on.
+// Checked once a frame, with the time waits, from the next frame on. The predicate must be trivially
+// destructible (capture pointers, not owners): g++ 12 may destroy a co_await temporary twice.
 template <class Predicate>
 struct WaitUntil {
+    static_assert(std::is_trivially_destructible_v<Predicate>, "capture raw pointers or references");
     Predicate predicate;
     explicit WaitUntil(Predicate p) : predicate(std::move(p)) {}
     bool await_ready() const noexcept { return false; }
@@ -140,6 +143,7 @@ struct WaitUntil {
 
 template <class Predicate>
 struct WaitWhile {
+    static_assert(std::is_trivially_destructible_v<Predicate>, "capture raw pointers or references");
     Predicate predicate;
     explicit WaitWhile(Predicate p) : predicate(std::move(p)) {}
     bool await_ready() const noexcept { return false; }

@@ -98,7 +98,10 @@ WebResult FetchWeb(httplib::Client& client, const WebJob& job) {
         return stop.empty();
     };
 
-    httplib::Result result = client.Get(job.url.target, httplib::Headers{}, onResponse, onBody);
+    // Ask for the body as it is: with a streaming receiver the library hands over compressed bytes
+    // undecoded, and a server-time body must arrive byte for byte.
+    httplib::Headers headers{{"Accept-Encoding", "identity"}};
+    httplib::Result result = client.Get(job.url.target, headers, onResponse, onBody);
     if (!result) {
         out.body.clear();
         if (!stop.empty()) {

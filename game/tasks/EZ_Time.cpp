@@ -1,0 +1,79 @@
+#include "game/tasks/EZ_Time.h"
+
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/web/WebRequest.h"
+
+using platform::DateTime;
+using platform::Log;
+
+platform::Routine EZ_Time::GetServerTime(std::string url) {
+    Log::Info("Getting server time..");
+    isReady = false;
+    std::shared_ptr<platform::WebRequest> link = platform::WebRequest::Get(url);
+    platform::WebRequest* request = link.get();  // `link` keeps it alive
+    co_await platform::WaitUntil([request] { return request->IsDone(); });
+
+    const double start = platform::Time::RealTime();
+    noInternet = false;
+    while (!link->Error().empty()) {
+        Log::Info("!link.isDone..");
+        if (platform::Time::RealTime() - timeout > start) {
+            Log::Info("it's taking too long. i am giving up..");
+            noInternet = true;
+            break;
+        }
+        co_await platform::WaitEndOfFrame();
+    }
+
+    if (noInternet) {
+        myDateTime = DateTime::Now();
+        LocalTimeMinusServerTime = 0;
+    } else {
+        DateTime parsed;
+        std::string error;
+        if (DateTime::ParseServerTime(link->Text(), parsed, error)) {
+            myDateTime = parsed;
+            LocalTimeMinusServerTime = DateTime::Now() - myDateTime;
+        } else {
+            Log::Error("Failed to parse server time: " + error);
+            myDateTime = DateTime::Now();
+            LocalTimeMinusServerTime = 0;
+        }
+    }
+    isReady = true;
+    co_await platform::WaitEndOfFrame();
+}
+
+DateTime EZ_Time::ConvertLocalToServerTime(DateTime localTime) {
+    return localTime.AddSeconds(-LocalTimeMinusServerTime);
+}
+
+void EZ_Time::Reset() {
+    timeout = 5;
+    myDateTime = DateTime::MinValue();
+    noInternet = false;
+    isReady = false;
+    LocalTimeMinusServerTime = 0;
+}
+
+void EZ_TimeInitialize::OnCreate() {
+    Object().KeepAcrossScenes();
+}
+
+void EZ_TimeInitialize::OnFocus(bool focused) {
+    if (!focused) return;
+    Log::Warning("EZ_TimeInitialize Gain focus");
+    StopAllRoutines();  // a fetch still under way is dropped
+    StartRoutine(Init());
+}
+
+platform::Routine EZ_TimeInitialize::Init() {
+    co_await StartRoutine(EZ_Time::GetServerTime(url));
+    const DateTime& t = EZ_Time::myDateTime;
+    Log::Info("EZ_Time.GetServerTime completed.\n " + t.Date().ToString() + " " + std::to_string(t.Hour()) +
+              ":" + std::to_string(t.Minute()));
+}
