@@ -1,11 +1,15 @@
 #include "app/sprintway/Modules.h"
 
 #include "game/Register.h"
+#include "platform/anim/Register.h"
 #include "platform/core/Log.h"
 
 namespace sprintway {
 
-void RegisterModules() { RegisterGame(); }
+void RegisterModules() {
+    platform::RegisterAnimTypes();
+    RegisterGame();
+}
 
 bool ApplySettings(const Options& options, std::string&) {
     for (auto& [key, value] : options.settings)
