@@ -11,23 +11,9 @@ void RegisterAnimTypes() {
     TypeRegistry::Register<Animator>("Animator")
         .Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed)
-        .Field("unscaledTime", &Animator::unscaledTime);
-    // "enabled" among the settings is the behaviour's own flag (the game switches pick-up animations off).
-    TypeInfo& info = TypeOf<Animator>();
-    bool known = false;
-    for (auto& f : info.fields)
-        known = known || f.name == "enabled";
-    if (!known) {
-        FieldInfo enabled;
-        enabled.name = "enabled";
-        enabled.read = [](Behaviour& b, const nlohmann::json& j, LoadContext& ctx) {
-            bool on = true;
-            if (!FieldCodec<bool>::Read(j, on, ctx)) return false;
-            b.SetEnabled(on);
-            return true;
-        };
-        info.fields.push_back(std::move(enabled));
-    }
+        .Field("unscaledTime", &Animator::unscaledTime)
+        // The behaviour's own flag: the game switches pick-up animations off in data.
+        .Setting<bool>("enabled", [](Animator& a, bool on) { a.SetEnabled(on); });
     Resources::RegisterLoader(AnimController::kExtension, &AnimController::Load);
 }
 

@@ -50,6 +50,23 @@ class TypeBuilder {
         return *this;
     }
 
+    // A setting that goes through code rather than straight into a member.
+    template <class V>
+    TypeBuilder& Setting(std::string name, void (*apply)(T&, V)) {
+        for (auto& f : info_.fields)
+            if (f.name == name) return *this;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [apply](Behaviour& b, const nlohmann::json& j, LoadContext& ctx) {
+            V value{};
+            if (!FieldCodec<V>::Read(j, value, ctx)) return false;
+            apply(static_cast<T&>(b), std::move(value));
+            return true;
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
   private:
     TypeInfo& info_;
 };
