@@ -1,7 +1,11 @@
 // The server clock fetched on focus: the exact body pattern, failures falling back to the local clock,
 // and the give-up delay counted in real time.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -42,10 +46,17 @@ class TimeServer {
     std::thread thread_;
 };
 
+// A loopback port that was free a moment ago, so connecting to it is refused.
 std::string ClosedPortUrl() {
-    httplib::Server s;
-    int port = s.bind_to_any_port("127.0.0.1");
-    return "http://127.0.0.1:" + std::to_string(port) + "/";  // closed again when s goes
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
 }
 
 struct Fixture {
