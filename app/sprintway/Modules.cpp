@@ -2,12 +2,16 @@
 
 #include "game/Register.h"
 #include "platform/anim/Register.h"
+#include "platform/audio/Register.h"
+#include "platform/render/Register.h"
 #include "platform/core/Log.h"
 
 namespace sprintway {
 
 void RegisterModules() {
     platform::RegisterAnimTypes();
+    platform::RegisterAudioTypes();
+    platform::RegisterRenderTypes();
     RegisterGame();
 }
 

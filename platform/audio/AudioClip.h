@@ -1,0 +1,49 @@
+// A sound clip: mono or interleaved multi-channel PCM as floats from -1 to 1, its sample rate and length.
+// Clips come from ".sound" recipe files rendered at load time, or are made in code.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Resource.h"
+
+namespace platform {
+
+class AudioClip : public Resource {
+  public:
+    static constexpr const char* kExtension = ".sound";
+
+    AudioClip();
+    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+
+    // The name given in code, else the file's name.
+    const std::string& Name() const { return name_.empty() ? Resource::Name() : name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    int SampleRate() const { return sampleRate_; }
+    int Channels() const { return channels_; }
+    size_t FrameCount() const { return channels_ > 0 ? samples_.size() / size_t(channels_) : 0; }
+    float Length() const { return sampleRate_ > 0 ? float(FrameCount()) / float(sampleRate_) : 0.0f; }
+    const std::vector<float>& Samples() const { return samples_; }
+    void SetSamples(int sampleRate, int channels, std::vector<float> samples);
+
+    // 16-bit signed PCM, as sound devices take it.
+    void ToInt16(std::vector<int16_t>& out) const;
+
+    // Unique in the process, never reused: a mixer may key its caches on it.
+    uint64_t Serial() const { return serial_; }
+    // A mixer's own form of the clip (a converted chunk), released with the clip.
+    std::shared_ptr<void>& MixerData() const { return mixerData_; }
+
+  private:
+    std::string name_;
+    int sampleRate_ = 22050;
+    int channels_ = 1;
+    std::vector<float> samples_;
+    uint64_t serial_;
+    mutable std::shared_ptr<void> mixerData_;
+};
+
+}  // namespace platform

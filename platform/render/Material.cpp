@@ -1,0 +1,54 @@
+#include "platform/render/Material.h"
+
+namespace platform {
+namespace {
+
+template <class V>
+auto* FindProperty(V& list, std::string_view name) {
+    for (auto& p : list)
+        if (p.first == name) return &p;
+    return static_cast<decltype(&list[0])>(nullptr);
+}
+
+}  // namespace
+
+Color Material::GetColor(std::string_view property) const {
+    auto* p = FindProperty(colors_, property);
+    return p ? p->second : Color::White();
+}
+
+void Material::SetColor(std::string_view property, Color color) {
+    if (auto* p = FindProperty(colors_, property))
+        p->second = color;
+    else
+        colors_.emplace_back(std::string(property), color);
+}
+
+bool Material::HasColor(std::string_view property) const {
+    return FindProperty(colors_, property) != nullptr;
+}
+
+float Material::GetFloat(std::string_view property) const {
+    auto* p = FindProperty(floats_, property);
+    return p ? p->second : 0.0f;
+}
+
+void Material::SetFloat(std::string_view property, float value) {
+    if (auto* p = FindProperty(floats_, property))
+        p->second = value;
+    else
+        floats_.emplace_back(std::string(property), value);
+}
+
+bool Material::HasFloat(std::string_view property) const {
+    return FindProperty(floats_, property) != nullptr;
+}
+
+Material Material::InstanceOf(const Material& shared) {
+    Material copy(shared);
+    if (!shared.instance_) copy.name_ = shared.Name() + " (Instance)";
+    copy.instance_ = true;
+    return copy;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/render/Register.h"
+
+#include "platform/core/Resources.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MaterialFile.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldBend.h"
+
+namespace platform {
+
+void RegisterRenderTypes() {
+    TypeRegistry::Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("near", &Camera::nearClip)
+        .Field("far", &Camera::farClip)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("clear", &Camera::clearMode)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("skyColor", &Camera::skyColor)
+        .Field("fog", &Camera::fog)
+        .Field("fogColor", &Camera::fogColor)
+        .Field("fogStart", &Camera::fogStart)
+        .Field("fogEnd", &Camera::fogEnd)
+        .Field("depth", &Camera::depth);
+    TypeRegistry::Register<Light>("Light")
+        .Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("shadows", &Light::shadows)
+        .Field("shadowStrength", &Light::shadowStrength);
+    MeshRenderer::RegisterType();
+    TypeRegistry::Register<WorldBend>("WorldBend")
+        .Field("pivot", &WorldBend::pivot)
+        .Field("pivotPosition", &WorldBend::pivotPosition)
+        .Field("sidewaysAmount", &WorldBend::sidewaysAmount)
+        .Field("verticalAmount", &WorldBend::verticalAmount);
+    Resources::RegisterLoader(Material::kExtension, LoadMaterialFile);
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#include "platform/render/WorldBend.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
+
+namespace platform {
+
+glm::vec3 BendPoint(const BendParams& bend, glm::vec3 world) {
+    if (!bend.enabled) return world;
+    float d = world.z - bend.pivot.z;
+    float d2 = d * d;
+    return {world.x + bend.sidewaysAmount * d2, world.y + bend.verticalAmount * d2, world.z};
+}
+
+glm::vec3 WorldBend::PivotPoint() const {
+    if (SceneObject* p = pivot.Get()) return p->Position();
+    return pivotPosition;
+}
+
+BendParams WorldBend::Params() const {
+    return {IsActiveAndEnabled(), PivotPoint(), sidewaysAmount, verticalAmount};
+}
+
+WorldBend* WorldBend::Active() {
+    if (!Engine::HasCurrent()) return nullptr;
+    return Engine::Current().System<RenderSystem>().ActiveBend();
+}
+
+void WorldBend::OnEnable() {
+    Object().GetEngine().System<RenderSystem>().Add(this);
+}
+
+void WorldBend::OnDisable() {
+    Object().GetEngine().System<RenderSystem>().Remove(this);
+}
+
+}  // namespace platform
