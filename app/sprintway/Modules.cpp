@@ -3,6 +3,7 @@
 #include "game/Register.h"
 #include "platform/anim/Register.h"
 #include "platform/audio/Register.h"
+#include "platform/physics/Register.h"
 #include "platform/render/Register.h"
 #include "platform/core/Log.h"
 
@@ -11,6 +12,7 @@ namespace sprintway {
 void RegisterModules() {
     platform::RegisterAnimTypes();
     platform::RegisterAudioTypes();
+    platform::RegisterPhysicsTypes();
     platform::RegisterRenderTypes();
     RegisterGame();
 }

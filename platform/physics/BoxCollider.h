@@ -1,0 +1,15 @@
+// A box collider: `size` around `center`, scaled with the object.
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+class BoxCollider : public Collider {
+  public:
+    glm::vec3 size{1};
+
+    WorldShape ShapeAt(const Pose& pose) const override;
+};
+
+}  // namespace platform

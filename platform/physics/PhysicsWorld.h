@@ -1,0 +1,167 @@
+// The physics world of one engine (engine.System<PhysicsWorld>()): each physics step moves dynamic
+// bodies by gravity and velocity, pushes them out of solid colliders, and notes which collider pairs
+// started touching; the callbacks run after the step. Static colliders are never tested against each
+// other, and a grid keeps the rest of the work proportional to the number of colliders.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <utility>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/ContactMemory.h"
+#include "platform/physics/Ray.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Shapes.h"
+#include "platform/physics/SpatialGrid.h"
+
+namespace platform {
+
+class Collider;
+class Engine;
+class Rigidbody;
+
+class PhysicsWorld : public EngineSystem {
+  public:
+    // Within this distance colliders count as touching, so a resting body keeps its contact.
+    static constexpr float kTouchMargin = 1e-3f;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    glm::vec3 Gravity() const { return gravity_; }
+    void SetGravity(glm::vec3 gravity) { gravity_ = gravity; }
+    // The broad phase's cell edge in metres; about the size of a common obstacle works best.
+    float CellSize() const { return staticGrid_.CellSize(); }
+    void SetCellSize(float metres);
+
+    void PhysicsStep(float dt) override;
+    void DeliverContacts() override;
+
+    // Queries see colliders where they are now, not where the last step left them.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers = true) const;
+    void OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
+                       bool includeTriggers = true) const;
+
+    size_t ColliderCount() const { return proxies_.size(); }
+    size_t BodyCount() const { return bodies_.size(); }
+    size_t TouchingPairCount() const { return memory_.Size(); }
+
+    // Colliders and bodies are in the world while active and enabled.
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+
+  private:
+    struct Proxy {
+        Collider* collider = nullptr;
+        const SceneObject* parent = nullptr;  // a new parent may mean a new body
+        int32_t body = -1;                    // index in bodies_, or static
+        WorldShape shape;
+        CellRange cells;
+        uint32_t stamp = 0;
+        bool trigger = false;
+        bool needsBody = true;
+        bool inStaticGrid = false;
+    };
+    struct Body {
+        Rigidbody* rigidbody = nullptr;
+        glm::vec3 position{0};         // of its object, kept up to date through the step
+        glm::vec3 lastPosition{0};     // where the last step left it
+        glm::vec3 velocity{0};         // what contacts see; kinematic bodies' comes from how they moved
+        uint32_t first = 0, last = 0;  // its colliders in bodyProxies_
+        bool dynamic = true;
+        bool unsolved = false;  // to be pushed out (again, when another body pushed it)
+    };
+    struct Touch {
+        uint64_t key;
+        uint32_t order;              // of finding, so a pair's first solved entry wins
+        uint32_t a, b;               // proxies; a has a body
+        glm::vec3 normal;            // from b toward a
+        glm::vec3 relativeVelocity;  // a's minus b's
+        glm::vec3 point;
+        bool trigger;
+        bool solved;  // found while pushing apart, so it carries the velocity of the impact
+    };
+    struct Side {
+        Collider* collider;
+        HandleId id;
+        Rigidbody* body;
+        ObjectRef object, bodyObject;  // bodyObject only when it differs
+    };
+    struct Event {
+        Side a, b;
+        glm::vec3 normal, relativeVelocity, point;
+        bool trigger;
+    };
+
+    // PhysicsWorld.cpp
+    void ResolveBodies();
+    int32_t FindBody(const SceneObject& object) const;
+    void Integrate(float dt);
+    void RefreshProxies();
+    void BuildStaticGrid();
+    void GroupBodyProxies();
+    void BuildBodyGrid();
+    uint32_t NextStamp();
+    template <class F>
+    void VisitNear(uint32_t proxy, F&& visit);
+
+    // PhysicsWorldContacts.cpp
+    void SolveContacts();
+    void SolveBody(uint32_t body);
+    void Push(uint32_t proxy, uint32_t other, glm::vec3 normal, float depth);
+    void MoveBody(int32_t body, glm::vec3 delta);
+    void FindTouches();
+    void AddTouch(uint32_t a, uint32_t b, bool trigger);
+    void ReportBeginnings();
+    Side MakeSide(const Proxy& p) const;
+    void Deliver(const Event& e, const Side& self, const Side& other, glm::vec3 normal, glm::vec3 relative);
+    glm::vec3 VelocityOf(int32_t body) const;
+
+    Engine& engine_;
+    glm::vec3 gravity_{0, -9.81f, 0};
+    std::vector<Proxy> proxies_;
+    std::vector<Body> bodies_;
+    std::vector<std::pair<const SceneObject*, int32_t>> bodyObjects_;  // sorted, for finding bodies
+    std::vector<uint64_t> groupKeys_;
+    std::vector<uint32_t> bodyProxies_;  // colliders with a body, grouped by body
+    SpatialGrid staticGrid_, bodyGrid_;
+    struct Candidate {
+        uint32_t proxy;
+        float volume;
+    };
+    std::vector<Candidate> candidates_;
+    std::vector<Touch> touches_;
+    std::vector<uint64_t> touchingKeys_;
+    std::vector<Event> events_;
+    std::vector<HandleId> receivers_;
+    ContactMemory memory_;
+    uint32_t stamp_ = 0;
+    float dt_ = 0.02f;
+    bool bodiesChanged_ = false;
+    bool anyNeedsBody_ = false;
+    bool staticDirty_ = true;
+};
+
+template <class F>
+void PhysicsWorld::VisitNear(uint32_t proxy, F&& visit) {
+    const uint32_t stamp = NextStamp();
+    proxies_[proxy].stamp = stamp;  // never itself
+    CellRange cells = staticGrid_.CellsOf(proxies_[proxy].shape.bounds.Expanded(kTouchMargin));
+    auto once = [&](uint32_t q) {
+        Proxy& other = proxies_[q];
+        if (other.stamp == stamp) return;
+        other.stamp = stamp;
+        visit(q);
+    };
+    staticGrid_.Query(cells, once);
+    bodyGrid_.Query(cells, once);
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#include "platform/physics/Rigidbody.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace platform {
+
+void Rigidbody::MovePosition(glm::vec3 position) {
+    pendingMove_ = position;
+    hasPendingMove_ = true;
+}
+
+glm::vec3 Rigidbody::Position() const {
+    return Object().Position();
+}
+
+void Rigidbody::OnEnable() {
+    Object().GetEngine().System<PhysicsWorld>().Add(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (link_.world) link_.world->Remove(*this);
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// A sphere collider: `radius` around `center`, scaled by the object's largest scale.
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+class SphereCollider : public Collider {
+  public:
+    float radius = 0.5f;
+
+    WorldShape ShapeAt(const Pose& pose) const override;
+};
+
+}  // namespace platform
