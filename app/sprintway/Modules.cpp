@@ -5,6 +5,7 @@
 #include "platform/audio/Register.h"
 #include "platform/physics/Register.h"
 #include "platform/render/Register.h"
+#include "platform/ui/Register.h"
 #include "platform/core/Log.h"
 
 namespace sprintway {
@@ -14,6 +15,7 @@ void RegisterModules() {
     platform::RegisterAudioTypes();
     platform::RegisterPhysicsTypes();
     platform::RegisterRenderTypes();
+    platform::RegisterUITypes();
     RegisterGame();
 }
 

@@ -1,0 +1,20 @@
+// A button: a press and a release over it make a click, which raises onClick while it is interactable.
+#pragma once
+
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UISignal.h"
+
+namespace platform {
+
+class Button : public Selectable {
+  public:
+    UISignal<> onClick;
+
+    // Clicks it from code, as the player would.
+    void Click();
+
+    unsigned PointerEvents() const override { return Selectable::PointerEvents() | kPointerClick; }
+    void OnPointerClick(PointerEvent&) override { Click(); }
+};
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+// Canvas scaling, anchors, pivots and local scale, the "rect" key of data files, and layout groups with
+// content size fitters: the rectangles the player would see.
+#include <gtest/gtest.h>
+
+#include "platform/core/DataFile.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "tests/ui/UITestSupport.h"
+
+using namespace platform;
+using namespace ui_test;
+
+namespace {
+
+void ExpectRect(const Rect& actual, const Rect& expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 0.01f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 0.01f) << what;
+    EXPECT_NEAR(actual.width, expected.width, 0.01f) << what;
+    EXPECT_NEAR(actual.height, expected.height, 0.01f) << what;
+}
+
+UIRect* RectOf(const char* path) {
+    SceneObject* o = Objects::Find("HUD")->FindChild(path);
+    return o ? o->GetBehaviour<UIRect>() : nullptr;
+}
+
+}  // namespace
+
+TEST(Layout, CanvasScalingAndAnchorsAtTwoScreenSizes) {
+    struct Case {
+        int width, height;
+        float match, scale;
+    };
+    // Reference 1080x1920. Landscape matches its width (x1.185) or its height (x0.375); portrait is
+    // 2/3 of the reference either way; halfway blends in log space, which here lands on 2/3 too (a
+    // plain average would give 0.78).
+    const Case cases[] = {
+        {1280, 720, 0.0f, 1280.0f / 1080}, {1280, 720, 1.0f, 720.0f / 1920}, {1280, 720, 0.5f, 2.0f / 3},
+        {720, 1280, 0.0f, 2.0f / 3},       {720, 1280, 1.0f, 2.0f / 3},
+    };
+    for (const Case& c : cases) {
+        UIEngine t;
+        Device::SetScreenSize(c.width, c.height);
+        ASSERT_TRUE(t.engine.Start("Layout"));
+        Objects::Find("HUD")->GetBehaviour<CanvasScaler>()->matchWidthOrHeight = c.match;
+        t.Frames(1);
+        const float s = c.scale, w = float(c.width), h = float(c.height);
+        std::string label =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match);
+        Canvas* canvas = Objects::Find("HUD")->GetBehaviour<Canvas>();
+        EXPECT_NEAR(canvas->ScaleFactor(), s, 1e-4f) << label;
+        EXPECT_NEAR(canvas->Size().x, w / s, 0.01f) << label;
+
+        ExpectRect(RectOf("TopBar")->ScreenRect(), {0, h - 200 * s, w, 200 * s}, label + " top bar");
+        ExpectRect(RectOf("Corner")->ScreenRect(), {w - 120 * s, 30 * s, 100 * s, 50 * s}, label + " corner");
+        // Panel: 400x300 about the centre, then scaled 2x about its pivot, children included.
+        ExpectRect(RectOf("Panel")->ScreenRect(), {w / 2 - 400 * s, h / 2 - 300 * s, 800 * s, 600 * s},
+                   label + " panel");
+        ExpectRect(RectOf("Panel/Inner")->ScreenRect(), {w / 2 - 380 * s, h / 2 - 280 * s, 760 * s, 560 * s},
+                   label + " inset child");
+        EXPECT_NEAR(RectOf("Panel/Inner")->Size().x, 380, 0.01f) << label << ": own units stay unscaled";
+    }
+}
+
+TEST(Layout, ScreenResizeIsFollowedNextFrame) {
+    UIEngine t;
+    ASSERT_TRUE(t.engine.Start("Layout"));
+    t.Frames(1);
+    Device::SetScreenSize(720, 1280);
+    t.Frames(1);
+    ExpectRect(RectOf("TopBar")->ScreenRect(), {0, 1280 - 200 * 2.0f / 3, 720, 200 * 2.0f / 3},
+               "after resize");
+}
+
+TEST(Layout, RectKeyErrorsNameTheFileAndPath) {
+    UIEngine t;
+    struct Case {
+        const char* path;
+        const char* where;
+    };
+    const Case cases[] = {{"Bad/Rect", "/rect/sizeDelta"}, {"Bad/RectKey", "/rect/anchors"}};
+    for (const Case& c : cases) {
+        std::string error;
+        auto file =
+            std::filesystem::path(SPRINTWAY_UI_FIXTURES_DIR) / "resources" / (std::string(c.path) + ".json");
+        EXPECT_EQ(DataFile::LoadTemplate(t.engine, file, error), nullptr) << c.path;
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string(c.path) + ".json"), std::string::npos) << error;
+    }
+}
+
+TEST(Layout, TemplateCopiesKeepSettingsButNotListeners) {
+    UIEngine t;
+    Canvas* canvas = MakeCanvas("Shop");
+    SceneObject* item = Resources::Get().LoadTemplate("UI/ShopItem");
+    ASSERT_NE(item, nullptr);
+    int originalClicks = 0;
+    item->GetBehaviour<Button>()->onClick.Connect([&] { ++originalClicks; });
+
+    SceneObject* copy = Objects::Instantiate(*item, &canvas->Object());
+    UIRect* r = copy->GetBehaviour<UIRect>();
+    r->anchoredPosition = {10, -10};
+    int copyClicks = 0;
+    copy->GetBehaviour<Button>()->onClick.Connect([&] { ++copyClicks; });
+    t.Frames(1);
+    ExpectRect(r->ScreenRect(), {10, 720 - 10 - 80, 200, 80}, "copied rect, anchored at the top left");
+    EXPECT_EQ(copy->GetBehaviour<Image>()->sprite, "UI/Frame");
+    EXPECT_TRUE(copy->GetBehaviour<Image>()->sliced);
+    EXPECT_EQ(copy->GetBehaviour<Button>()->disabledColor, Color(0.5f, 0.5f, 0.5f, 0.25f));
+
+    t.Click({50, 680});  // on the copy's label, which lets the pointer through to the button
+    EXPECT_EQ(copyClicks, 1);
+    EXPECT_EQ(originalClicks, 0) << "a template gets no steps, and its listeners are not copied";
+}
+
+TEST(Layout, VerticalLayoutStacksChildrenAndFitterGrowsContent) {
+    UIEngine t;
+    Canvas* canvas = MakeCanvas("List");
+    SceneObject* content = Objects::Create("Content", &canvas->Object());
+    UIRect& cr = UIRect::Of(*content);
+    cr.anchorMin = {0, 1};
+    cr.anchorMax = {0, 1};
+    cr.pivot = {0, 1};
+    cr.anchoredPosition = {100, -50};
+    cr.sizeDelta = {300, 10};
+    auto* group = content->AddBehaviour<VerticalLayoutGroup>();
+    group->padding = {10, 10, 20, 10};  // left, right, top, bottom
+    group->spacing = 5;
+    auto* fitter = content->AddBehaviour<ContentSizeFitter>();
+    fitter->verticalFit = FitMode::PreferredSize;
+
+    auto addItem = [&](const std::string& name, float height) {
+        SceneObject* o = MakeImage(content, name, {0, 0}, {50, 50});
+        o->AddBehaviour<LayoutElement>()->preferredHeight = height;
+        return o;
+    };
+    addItem("A", 40);
+    addItem("B", 60);
+    SceneObject* hidden = addItem("Hidden", 500);
+    hidden->SetActive(false);
+    SceneObject* label = Objects::Create("Label", content);
+    UIRect::Of(*label);
+    Text* text = label->AddBehaviour<Text>();
+    text->text = "one\ntwo\nthree";  // three lines of 1.2 x 20
+    text->fontSize = 20;
+    t.Frames(1);
+
+    const float top = 720 - 50;
+    auto rectOf = [](SceneObject* o) { return o->GetBehaviour<UIRect>()->ScreenRect(); };
+    ExpectRect(rectOf(content->FindChild("A")), {110, top - 20 - 40, 280, 40}, "first child");
+    ExpectRect(rectOf(content->FindChild("B")), {110, top - 65 - 60, 280, 60}, "second, 5 below");
+    ExpectRect(rectOf(label), {110, top - 130 - 72, 280, 72}, "text sized to its lines");
+    EXPECT_NEAR(cr.Size().y, 20 + 40 + 5 + 60 + 5 + 72 + 10, 0.01f) << "inactive children take no room";
+
+    addItem("C", 30);
+    t.Frames(1);
+    EXPECT_NEAR(cr.Size().y, 212 + 5 + 30, 0.01f) << "the content grows with a new item";
+    ExpectRect(rectOf(content->FindChild("C")), {110, top - 207 - 30, 280, 30}, "new item at the bottom");
+
+    hidden->SetActive(true);
+    t.Frames(1);
+    EXPECT_NEAR(cr.Size().y, 247 + 5 + 500, 0.01f);
+    EXPECT_NEAR(rectOf(label).y, top - 635 - 72, 0.01f) << "later children move down";
+}
