@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputScript.h"
+#include "platform/sdk/SdkFrame.h"
 #include "platform/store/StoreFlush.h"
 #include "platform/store/StoredValues.h"
 #include "platform/web/WebRequest.h"
@@ -65,6 +66,7 @@ int RunApp(int argc, char** argv) {
         config.seed = options.seed;
         platform::Engine engine(config);
         engine.System<platform::StoreFlush>();
+        engine.System<platform::SdkFrame>();
         if (!engine.Start(options.scene)) {
             code = 1;
         } else if (options.headless) {

@@ -1,12 +1,16 @@
 #include "app/sprintway/Modules.h"
 
+#include <filesystem>
+
 #include "game/Register.h"
 #include "platform/anim/Register.h"
 #include "platform/audio/Register.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Register.h"
 #include "platform/render/Register.h"
+#include "platform/sdk/BuildSettings.h"
+#include "platform/sdk/Register.h"
 #include "platform/ui/Register.h"
-#include "platform/core/Log.h"
 
 namespace sprintway {
 
@@ -16,6 +20,7 @@ void RegisterModules() {
     platform::RegisterPhysicsTypes();
     platform::RegisterRenderTypes();
     platform::RegisterUITypes();
+    platform::RegisterSdkTypes();
     RegisterGame();
 }
 
