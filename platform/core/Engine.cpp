@@ -67,9 +67,11 @@ Engine::~Engine() {
     routines_.StopAll();
     resources_.reset();
     systems_.clear();
-    while (!ownedSystems_.empty()) ownedSystems_.pop_back();  // the last made goes first
+    while (!ownedSystems_.empty())
+        ownedSystems_.pop_back();  // the last made goes first
     current = previous_;
     Time::Bind(previous_ ? &previous_->time_ : nullptr);
+    if (!previous_) MainThread::Clear();
 }
 
 Engine& Engine::Current() {

@@ -37,6 +37,11 @@ void MainThread::BindToCurrentThread() {
     frameThread = std::this_thread::get_id();
 }
 
+void MainThread::Clear() {
+    std::lock_guard lock(mutex);
+    queue.clear();
+}
+
 size_t MainThread::Pending() {
     std::lock_guard lock(mutex);
     return queue.size();

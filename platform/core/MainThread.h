@@ -17,6 +17,8 @@ class MainThread {
     // The thread that calls this becomes the frame thread (the engine does, when it starts).
     static void BindToCurrentThread();
     static size_t Pending();
+    // Drops what is waiting; an engine that ends takes its pending hand-offs with it.
+    static void Clear();
 };
 
 }  // namespace platform

@@ -1,0 +1,4 @@
+// Registers the panel behaviours of the menus.
+#pragma once
+
+void RegisterMenus();
