@@ -1,0 +1,4 @@
+// Registers the debug console behaviour.
+#pragma once
+
+void RegisterDebug();
