@@ -1,9 +1,23 @@
 #include "game/Register.h"
 
+#include "game/ads/RegisterAds.h"
+
+#include "game/audio/AudioController.h"
+#include "game/audio/AudioHandler.h"
+#include "game/audio/AudioStartup.h"
+#include "game/debug/RegisterDebug.h"
+#include "game/menus/RegisterMenus.h"
 #include "game/tasks/EZ_Time.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterGame() {
     platform::TypeRegistry::Register<EZ_TimeInitialize>("EZ_TimeInitialize")
         .Field("url", &EZ_TimeInitialize::url);
+    platform::TypeRegistry::Register<Qesk::AudioController>("Qesk.AudioController");
+    platform::TypeRegistry::Register<Qesk::AudioHandler>("Qesk.AudioHandler")
+        .Field("curStreamGroup", &Qesk::AudioHandler::curStreamGroup);
+    Qesk::RegisterAudioPreload();
+    RegisterAds();
+    RegisterMenus();
+    RegisterDebug();
 }
