@@ -36,9 +36,26 @@ EngineConfig Config(std::filesystem::path assets) {
     return config;
 }
 
+// The real resources beside a scene of nothing, so only the pool makes sound.
+std::filesystem::path PoolAssets() {
+    struct Folder {
+        Folder() {
+            path = std::filesystem::temp_directory_path() / ("sprintway-pool-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(path / "scenes");
+            std::ofstream(path / "scenes" / "Quiet.json") << "{\"objects\": []}";
+            std::filesystem::create_directory_symlink(
+                std::filesystem::path(SPRINTWAY_ASSETS_DIR) / "resources", path / "resources");
+        }
+        ~Folder() { std::filesystem::remove_all(path); }
+        std::filesystem::path path;
+    };
+    static Folder folder;
+    return folder.path;
+}
+
 // The game started on a scene, with every sound that begins and every error line recorded.
 struct Game {
-    explicit Game(std::filesystem::path assets = SPRINTWAY_ASSETS_DIR, const std::string& scene = "Sandbox")
+    explicit Game(std::filesystem::path assets = PoolAssets(), const std::string& scene = "Quiet")
         : engine(Config(std::move(assets))) {
         listener = Log::AddListener([this](const std::string& m, const std::string&, LogType type) {
             if (type == LogType::Error) errors.push_back(m);
@@ -277,7 +294,7 @@ TEST(AudioPool, SoundsEndWithTheirSceneAndTheNextSceneCanPlayAgain) {
     game.Frames(1);
     ASSERT_EQ(game.Mixer().VoiceCount(), 2u);
 
-    game.engine.RequestScene("Sandbox");
+    game.engine.RequestScene("Quiet");
     game.Frames(1);
     EXPECT_FALSE(music);
     EXPECT_FALSE(AudioController::instance);

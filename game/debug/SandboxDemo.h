@@ -1,0 +1,28 @@
+// The development sandbox scene's driver: shows its panel, plays a clip from the pool on start and
+// whenever the panel's Again button is pressed, and keeps a label showing the fetched server time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/ui/Text.h"
+
+class PanelUIBase;
+
+class SandboxDemo : public platform::Behaviour {
+  public:
+    platform::Ref<PanelUIBase> panel;
+    platform::Ref<platform::Text> timeLabel;
+    std::string clip = "button_click";
+
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+  private:
+    void PlayClip();
+    void ShowPanel();
+    uint64_t connection_ = 0;
+    bool shownReady_ = false;
+};
