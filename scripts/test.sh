@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the debug build, then the sanitizer build.
+# Installs what is missing, then builds and runs every test: the debug build, the address and
+# undefined-behaviour sanitizer build, and the threaded hand-offs under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,3 +11,8 @@ for preset in dev asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# The hand-offs between threads (web requests, ad callbacks) under ThreadSanitizer.
+echo "== tsan ==" >&2
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target test_web test_sdk_stress
+ctest --preset tsan -L tsan -j "$jobs"
