@@ -2,20 +2,13 @@
 // routines. Reports time per behaviour step and per routine resume, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-// Replacing the global allocator to count its calls is what this file is for.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/AllocationCount.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Objects.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 class Spinner : public platform::Behaviour {
   public:
@@ -59,13 +52,13 @@ struct World {
 
 void FrameOfEngine(benchmark::State& state) {
     World world(2000, 500, 500);
-    long before = allocations.load();
+    long before = AllocationCount();
     long frames = 0;
     for (auto _ : state) {
         world.engine.Step(1.0f / 60);
         ++frames;
     }
-    long allocs = allocations.load() - before;
+    long allocs = AllocationCount() - before;
     state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
     state.counters["ns_per_step_or_resume"] =
         benchmark::Counter(double(frames) * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -98,17 +91,5 @@ void EmptyFrame(benchmark::State& state) {
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();

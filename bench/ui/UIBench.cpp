@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bench/ui/AllocationCount.h"
+#include "bench/support/AllocationCount.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Objects.h"

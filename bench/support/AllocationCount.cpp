@@ -1,6 +1,6 @@
 // In a file of its own: seen inline beside its callers, the replaced operators upset the compiler's
 // new/delete pairing check.
-#include "bench/ui/AllocationCount.h"
+#include "bench/support/AllocationCount.h"
 
 #include <atomic>
 #include <cstdlib>
