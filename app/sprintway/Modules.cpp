@@ -24,9 +24,21 @@ void RegisterModules() {
     RegisterGame();
 }
 
-bool ApplySettings(const Options& options, std::string&) {
+bool ApplySettings(const Options& options, std::string& error) {
+    // The file, then the environment over it, then --set over both.
+    std::filesystem::path assets =
+        options.assets.empty() ? std::string(SPRINTWAY_ASSETS_DIR) : options.assets;
+    std::filesystem::path file = assets / platform::BuildSettings::kFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        platform::Log::Warning("No build settings in {}: every setting takes its default", assets.string());
+    } else if (!platform::BuildSettings::Load(file)) {
+        error = "the build settings in " + file.string() + " could not be read";
+        return false;
+    }
+    platform::BuildSettings::ApplyEnvironment();
     for (auto& [key, value] : options.settings)
-        platform::Log::Info("setting {} = {}", key, value);
+        platform::BuildSettings::Set(key, value);
     return true;
 }
 

@@ -59,6 +59,20 @@ TEST(App, HeadlessRunOfNFramesExitsZero) {
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
+TEST(App, BuildSettingsFromTheFileAndSetReachTheGame) {
+    auto events =
+        std::filesystem::temp_directory_path() / ("sprintway-app-events-" + std::to_string(getpid()));
+    std::filesystem::remove(events);
+    GameRun r = RunGame({"--headless", "--frames", "5", "--set", "analytics.file=" + events.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::ifstream in(events);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_NE(first.find("\"event\":\"app_open\""), std::string::npos)
+        << "analytics wrote where --set said: " << first;
+    std::filesystem::remove(events);
+}
+
 TEST(App, UnknownSceneBadFileAndBadArgumentsFailWithTheirReason) {
     struct Case {
         std::vector<std::string> args;
