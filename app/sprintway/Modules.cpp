@@ -6,11 +6,17 @@
 #include "platform/anim/Register.h"
 #include "platform/audio/Register.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/physics/Register.h"
 #include "platform/render/Register.h"
 #include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/Register.h"
 #include "platform/ui/Register.h"
+
+#ifdef SPRINTWAY_HAS_FRONTEND
+#include "app/sprintway/SdkOverlays.h"
+#include "platform/frontend/WindowLoop.h"
+#endif
 
 namespace sprintway {
 
@@ -42,6 +48,26 @@ bool ApplySettings(const Options& options, std::string& error) {
     return true;
 }
 
+#ifdef SPRINTWAY_HAS_FRONTEND
+bool HasWindowFrontEnd() {
+    return true;
+}
+
+int RunWindow(platform::Engine& engine, const Options& options, platform::InputScript& script) {
+    platform::Device::SetLinkOpener([](const std::string& url) {
+        if (!platform::Device::OpenWithDesktop(url)) platform::Log::Warning("Could not open {}", url);
+    });
+    platform::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    window.frames = options.frames;
+    window.screenshot = options.screenshot;
+    window.beforeStep = [&script](uint64_t frame) { script.Feed(frame); };
+    window.overlay = DrawSdkOverlays;
+    return platform::RunWindow(engine, window);
+}
+#else
 bool HasWindowFrontEnd() {
     return false;
 }
@@ -49,5 +75,6 @@ bool HasWindowFrontEnd() {
 int RunWindow(platform::Engine&, const Options&, platform::InputScript&) {
     return 2;
 }
+#endif
 
 }  // namespace sprintway

@@ -1,0 +1,41 @@
+// Turns SDL events into the engine's input: the mouse and the first finger both drive the primary
+// pointer (in pixels, origin bottom left, y up), keys map to platform::Key. Window-level events come
+// back as actions for the frame loop.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+
+#include "platform/input/Input.h"
+
+namespace platform {
+
+struct WindowMetrics {
+    int windowWidth = 1, windowHeight = 1;  // in the units SDL reports mouse positions in
+    int pixelWidth = 1, pixelHeight = 1;    // of the drawable
+};
+
+enum class WindowAction { None, Quit, ToggleFullscreen, Screenshot, FocusGained, FocusLost, Resized };
+
+Key KeyFromScancode(SDL_Scancode scancode);
+
+class EventTranslator {
+  public:
+    WindowAction Handle(const SDL_Event& event, const WindowMetrics& metrics);
+
+    // A window position to the engine's pixels.
+    static glm::vec2 MouseToPixels(int x, int y, const WindowMetrics& m);
+    // A touch position (0..1 from the top left) to the engine's pixels.
+    static glm::vec2 TouchToPixels(float x, float y, const WindowMetrics& m);
+
+  private:
+    WindowAction HandleKey(const SDL_KeyboardEvent& key);
+
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+    // Keys whose press the front end kept for itself, so their release is not passed on either.
+    std::array<bool, SDL_NUM_SCANCODES> swallowed_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/frontend/FaceMetrics.h"
+
+namespace platform {
+
+float FaceMetrics::Advance(std::string_view, char32_t c, float size, bool) const {
+    return face_.Get(c).advance * size;
+}
+
+float FaceMetrics::LineHeight(std::string_view, float size) const {
+    return face_.LineHeight() * size;
+}
+
+float FaceMetrics::Ascent(std::string_view, float size) const {
+    return face_.Ascent() * size;
+}
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#include "platform/frontend/FontFace.h"
+
+#include <stb/stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/frontend/Utf8.h"
+
+namespace platform {
+FontFace::FontFace() = default;
+FontFace::~FontFace() = default;
+
+const std::vector<std::pair<char32_t, char32_t>>& FontFace::DefaultRanges() {
+    static const std::vector<std::pair<char32_t, char32_t>> ranges = {
+        {0x20, 0x7E},     {0xA0, 0xFF},     {0x400, 0x45F},   {0x2013, 0x2014},
+        {0x2018, 0x201E}, {0x2022, 0x2022}, {0x2026, 0x2026}, {0x20AC, 0x20AC},
+        {0x20BD, 0x20BD}, {0x2116, 0x2116}, {0xFFFD, 0xFFFD}};
+    return ranges;
+}
+
+bool FontFace::Load(const std::filesystem::path& file, std::string& error,
+                    const std::vector<std::pair<char32_t, char32_t>>& ranges) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open font " + file.string();
+        return false;
+    }
+    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    info_ = std::make_unique<stbtt_fontinfo>();
+    stbtt_fontinfo& info = *info_;
+    int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
+    if (data_.size() < 12 || offset < 0 || !stbtt_InitFont(&info, data_.data(), offset)) {
+        error = "not a TrueType font: " + file.string();
+        return false;
+    }
+    emScale_ = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    ascent_ = float(ascent) * emScale_;
+    descent_ = float(descent) * emScale_;
+    lineGap_ = float(gap) * emScale_;
+
+    glyphs_.clear();
+    high_.clear();
+    low_.assign(kLow, -1);
+    float bakeScale = emScale_ * kBakeSize;
+    for (auto [first, last] : ranges)
+        for (char32_t cp = first; cp <= last; ++cp) {
+            int index = stbtt_FindGlyphIndex(&info, int(cp));
+            if (index == 0 || Has(cp)) continue;
+            FontGlyph g;
+            g.codePoint = cp;
+            g.fontIndex = index;
+            int advance = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+            g.advance = float(advance) * emScale_;
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            unsigned char* sdf = stbtt_GetGlyphSDF(&info, bakeScale, index, kSdfPadding, 128,
+                                                   128.0f / kSdfPadding, &w, &h, &xoff, &yoff);
+            if (sdf) {
+                g.bitmap.width = w;
+                g.bitmap.height = h;
+                g.bitmap.pixels.assign(sdf, sdf + size_t(w) * size_t(h));
+                stbtt_FreeSDF(sdf, nullptr);
+                g.left = float(xoff) / kBakeSize;
+                g.right = float(xoff + w) / kBakeSize;
+                g.top = float(-yoff) / kBakeSize;
+                g.bottom = float(-yoff - h) / kBakeSize;
+            }
+            auto slot = int(glyphs_.size());
+            glyphs_.push_back(std::move(g));
+            if (cp < kLow)
+                low_[cp] = int16_t(slot);
+            else
+                high_[cp] = slot;
+        }
+    if (glyphs_.empty()) {
+        error = "font has none of the wanted characters: " + file.string();
+        return false;
+    }
+    fallback_ = Has(0xFFFD) ? high_.at(0xFFFD) : (Has('?') ? low_['?'] : 0);
+    return true;
+}
+
+bool FontFace::Has(char32_t cp) const {
+    if (cp < kLow) return !low_.empty() && low_[cp] >= 0;
+    return high_.count(cp) > 0;
+}
+
+const FontGlyph& FontFace::Get(char32_t cp) const {
+    if (cp < kLow) {
+        if (!low_.empty() && low_[cp] >= 0) return glyphs_[size_t(low_[cp])];
+    } else if (auto it = high_.find(cp); it != high_.end()) {
+        return glyphs_[size_t(it->second)];
+    }
+    return glyphs_[size_t(fallback_)];
+}
+
+float FontFace::Kerning(const FontGlyph& left, const FontGlyph& right) const {
+    if (!info_) return 0;
+    return float(stbtt_GetGlyphKernAdvance(info_.get(), left.fontIndex, right.fontIndex)) * emScale_;
+}
+
+float FontFace::MeasureLine(std::string_view text, float size) const {
+    if (glyphs_.empty()) return 0;
+    float width = 0;
+    const FontGlyph* previous = nullptr;
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = NextCodePoint(text, i);
+        if (cp == '\n') break;
+        const FontGlyph& g = Get(cp);
+        if (previous) width += Kerning(*previous, g);
+        width += g.advance;
+        previous = &g;
+    }
+    return width * size;
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// The OpenGL entry points, from the loader generated at build time. Drawing code keeps to what
+// OpenGL ES 3.0 also has, so one shader body serves both behind a different #version line.
+#pragma once
+
+#include <glad/gl.h>
+
+namespace platform {
+
+// Whether the context is OpenGL ES (a phone) rather than desktop core profile.
+enum class GlFlavour { Core33, Es30 };
+
+// The first line(s) every shader gets for the flavour.
+const char* ShaderHeader(GlFlavour flavour);
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/frontend/Graphics.h"
+
+#include <fmt/format.h>
+
+#include "platform/frontend/MeshBuffers.h"
+
+namespace platform {
+
+Graphics::Graphics() : world_(meshes_), ui_(font_, atlas_) {}
+
+Graphics::~Graphics() {
+    Release();
+}
+
+bool Graphics::LoadFont(const std::filesystem::path& file, std::string& error) {
+    return font_.Load(file, error) && atlas_.Build(font_, error);
+}
+
+bool Graphics::Create(GlFlavour flavour, std::string& error) {
+    if (font_.Glyphs().empty()) {
+        error = "no UI font loaded";
+        return false;
+    }
+    flavour_ = flavour;
+    meshes_.CreateAll();
+    if (!world_.Create(flavour, error) || !ui_.Create(flavour, error)) return false;
+    std::string gl = TakeErrors();
+    if (!gl.empty()) {
+        error = "GL errors while creating the drawing objects: " + gl;
+        return false;
+    }
+    created_ = true;
+    return true;
+}
+
+bool Graphics::RecreateAll(bool contextLost, std::string& error) {
+    bool alive = !contextLost && created_;
+    world_.Release(alive);
+    ui_.Release(alive);
+    meshes_.ReleaseAll(alive);
+    created_ = false;
+    return Create(flavour_, error);
+}
+
+void Graphics::Release() {
+    if (!created_) return;
+    world_.Release(true);
+    ui_.Release(true);
+    meshes_.ReleaseAll(true);
+    created_ = false;
+}
+
+MeshId Graphics::Primitive(PrimitiveType type) {
+    auto index = size_t(type);
+    if (type == PrimitiveType::None || index >= std::size(primitives_)) return 0;
+    MeshId& id = primitives_[index];
+    if (!id) id = meshes_.Add(ToMeshBuffers(platform::Primitive(type)));
+    return id;
+}
+
+std::vector<uint8_t> Graphics::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+std::string Graphics::TakeErrors() {
+    std::string out;
+    for (int i = 0; i < 16; ++i) {
+        GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        out += fmt::format("{}0x{:04X}", out.empty() ? "" : ", ", unsigned(e));
+    }
+    return out;
+}
+
+}  // namespace platform

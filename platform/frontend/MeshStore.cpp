@@ -1,0 +1,102 @@
+#include "platform/frontend/MeshStore.h"
+
+#include <cstddef>
+
+namespace platform {
+
+MeshStore::~MeshStore() {
+    ReleaseAll(true);
+}
+
+MeshId MeshStore::Add(MeshBuffers data) {
+    MeshId id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        entries_.emplace_back();
+        id = MeshId(entries_.size());
+    }
+    Entry& e = entries_[id - 1];
+    e.data = std::move(data);
+    e.used = true;
+    if (created_) Upload(e);
+    return id;
+}
+
+void MeshStore::Replace(MeshId id, MeshBuffers data) {
+    if (id == 0 || id > entries_.size() || !entries_[id - 1].used) return;
+    Entry& e = entries_[id - 1];
+    Release(e, created_);
+    e.data = std::move(data);
+    if (created_) Upload(e);
+}
+
+void MeshStore::Remove(MeshId id) {
+    if (id == 0 || id > entries_.size() || !entries_[id - 1].used) return;
+    Entry& e = entries_[id - 1];
+    Release(e, created_);
+    e = Entry{};
+    free_.push_back(id);
+}
+
+const MeshBuffers* MeshStore::Data(MeshId id) const {
+    if (id == 0 || id > entries_.size() || !entries_[id - 1].used) return nullptr;
+    return &entries_[id - 1].data;
+}
+
+GLsizei MeshStore::Bind(MeshId id) {
+    if (id == 0 || id > entries_.size()) return 0;
+    Entry& e = entries_[id - 1];
+    if (!e.used || !e.vao) return 0;
+    glBindVertexArray(e.vao);
+    return GLsizei(e.data.indices.size());
+}
+
+void MeshStore::CreateAll() {
+    created_ = true;
+    for (Entry& e : entries_)
+        if (e.used && !e.vao) Upload(e);
+}
+
+void MeshStore::ReleaseAll(bool contextAlive) {
+    for (Entry& e : entries_)
+        Release(e, contextAlive && created_);
+    created_ = false;
+}
+
+size_t MeshStore::Count() const {
+    return entries_.size() - free_.size();
+}
+
+void MeshStore::Upload(Entry& e) {
+    if (e.data.indices.empty()) return;
+    glGenVertexArrays(1, &e.vao);
+    glGenBuffers(1, &e.vbo);
+    glGenBuffers(1, &e.ebo);
+    glBindVertexArray(e.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(e.data.vertices.size() * sizeof(MeshVertex)),
+                 e.data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(e.data.indices.size() * sizeof(uint32_t)),
+                 e.data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindVertexArray(0);
+}
+
+void MeshStore::Release(Entry& e, bool contextAlive) {
+    if (contextAlive && e.vao) {
+        glDeleteVertexArrays(1, &e.vao);
+        glDeleteBuffers(1, &e.vbo);
+        glDeleteBuffers(1, &e.ebo);
+    }
+    e.vao = e.vbo = e.ebo = 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include "platform/frontend/RenderModelDrawer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+
+namespace platform {
+namespace {
+
+float Luminance(Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+const Light* Sun(const RenderScene& scene) {
+    for (const Light* l : scene.lights)
+        if (l->type == LightType::Directional) return l;
+    return nullptr;
+}
+
+}  // namespace
+
+DrawView RenderModelDrawer::ViewOf(const Camera& camera, const RenderScene& scene, float width,
+                                   float height) {
+    DrawView view;
+    view.view = camera.ViewMatrix();
+    view.projection = camera.ProjectionMatrix(width, height);
+    view.clear = camera.clearMode == ClearMode::Sky || camera.clearMode == ClearMode::SolidColor;
+    view.clearDepth = camera.clearMode != ClearMode::Nothing;
+    view.clearColor = camera.clearMode == ClearMode::Sky ? camera.skyColor : camera.backgroundColor;
+    view.fog = {camera.fog, camera.fogColor, camera.fogStart, camera.fogEnd};
+    view.light.ambient = scene.ambient;
+    if (const Light* sun = Sun(scene)) {
+        view.light.direction = sun->Direction();
+        view.light.color = sun->color;
+        view.light.intensity = sun->intensity;
+        view.light.shadows = sun->CastsShadows();
+        // A full-strength shadow takes away the sun and leaves the ambient light, on level ground.
+        float direct =
+            Luminance(sun->color) * sun->intensity * glm::max(0.0f, -glm::normalize(sun->Direction()).y);
+        float all = direct + Luminance(scene.ambient);
+        view.light.shadowStrength = all > 0 ? glm::clamp(sun->shadowStrength, 0.0f, 1.0f) * direct / all : 0;
+    } else {
+        view.light.color = Color::Black();
+        view.light.shadows = false;
+    }
+    view.bend = {scene.bend.enabled, scene.bend.sidewaysAmount, scene.bend.verticalAmount,
+                 scene.bend.pivot.z};
+    return view;
+}
+
+void RenderModelDrawer::Draw(Engine& engine, Graphics& graphics, const WindowMetrics& m) {
+    const RenderScene& scene = engine.System<RenderSystem>().Collect();
+    WorldDrawer& world = graphics.World();
+    if (scene.cameras.empty()) {
+        DrawView nothing;
+        nothing.clearColor = Color::Black();
+        world.Begin(nothing, m.pixelWidth, m.pixelHeight);
+        world.End();
+        return;
+    }
+    for (const Camera* camera : scene.cameras) {
+        world.Begin(ViewOf(*camera, scene, float(m.pixelWidth), float(m.pixelHeight)), m.pixelWidth,
+                    m.pixelHeight);
+        for (const RenderItem& item : scene.items) {
+            const MeshRenderer& r = *item.renderer;
+            PrimitiveType type = r.Primitive();
+            MeshId mesh = graphics.Primitive(type);
+            if (!mesh) {
+                if (unknownMeshes_.insert(r.MeshName()).second)
+                    Log::Warning("no mesh named \"{}\" to draw (on {})", r.MeshName(), r.Object().Path());
+                continue;
+            }
+            const auto& materials = r.DrawnMaterials();
+            bool unlit = !materials.empty() && materials[0]->Shader().find("Unlit") != std::string::npos;
+            world.DrawMesh(mesh, item.world, r.GetColor(), r.castShadows, unlit);
+        }
+        world.End();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// The audio module's mixer on the sound device: voices are mixed here (volume, pitch by resampling,
+// loops, pauses) and fed to SDL2_mixer's output hook. Voices that reach their end are dropped at the
+// next Advance, so the game sees a sound stop at a frame boundary, as with the headless mixer.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio/AudioMixer.h"
+
+namespace platform {
+
+class SdlMixer : public AudioMixer {
+  public:
+    // Output of `rate` frames a second with `channels` interleaved channels.
+    SdlMixer(int rate, int channels);
+    ~SdlMixer() override;
+
+    // Feeds the open SDL2_mixer device from this mixer, until Detach.
+    void Attach();
+    void Detach();
+    // Mixes the next `frames` frames into `out` (overwriting it); the device calls this, tests too.
+    void Mix(float* out, size_t frames);
+
+    VoiceId Start(const VoiceStart& voice) override;
+    void Stop(VoiceId voice) override;
+    void StopAll() override;
+    void SetPaused(VoiceId voice, bool paused) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    void SetPitch(VoiceId voice, float pitch) override;
+    void SetLoop(VoiceId voice, bool loop) override;
+    void SetMasterVolume(float volume) override;
+    VoiceState State(VoiceId voice) const override;
+    float Time(VoiceId voice) const override;
+    size_t VoiceCount() const override;
+    void Advance(float realSeconds) override;
+
+  private:
+    struct Pcm {
+        int rate = 0, channels = 0;
+        std::vector<float> samples;
+        size_t Frames() const { return channels ? samples.size() / size_t(channels) : 0; }
+    };
+    struct Voice {
+        VoiceId id = 0;
+        std::shared_ptr<const Pcm> pcm;
+        double position = 0;  // in frames of the clip
+        float volume = 1, pitch = 1;
+        bool loop = false, paused = false, finished = false;
+    };
+    Voice* Find(VoiceId id);
+    const Voice* Find(VoiceId id) const;
+    static void Hook(void* self, unsigned char* stream, int bytes);
+
+    int rate_, channels_;
+    unsigned short format_ = 0;
+    mutable std::mutex mutex_;  // the device's thread mixes while the frame thread changes voices
+    std::vector<Voice> voices_;
+    std::vector<float> scratch_;
+    VoiceId lastId_ = 0;
+    float master_ = 1;
+    bool attached_ = false;
+};
+
+}  // namespace platform

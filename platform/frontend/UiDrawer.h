@@ -1,0 +1,81 @@
+// The 2D drawing layer for the UI: solid and rounded rectangles, text, and clipping to rectangles
+// (masks). Everything is batched into one vertex buffer over one distance-field atlas and drawn at
+// End, over whatever the world drawing left in the frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/frontend/GlTexture.h"
+#include "platform/frontend/GlyphLayout.h"
+#include "platform/frontend/PixelRect.h"
+#include "platform/frontend/ShaderProgram.h"
+#include "platform/frontend/UiAtlas.h"
+
+namespace platform {
+
+class UiDrawer {
+  public:
+    UiDrawer(const FontFace& font, const UiAtlas& atlas);
+    ~UiDrawer();
+
+    bool Create(GlFlavour flavour, std::string& error);
+    void Release(bool contextAlive);
+
+    void Begin(int framebufferWidth, int framebufferHeight);
+    void DrawRect(const PixelRect& rect, Color color);
+    // A rectangle with rounded corners of `radius` pixels (the sliced look of buttons and panels).
+    void DrawRoundedRect(const PixelRect& rect, float radius, Color color);
+    void DrawText(const GlyphLayout& layout);
+    // One line at a baseline position, kerned, for overlays that do no layout.
+    void DrawText(std::string_view text, float x, float baseline, float size, Color color);
+    // A run placed by someone else's layout: advances only, so it lands where that layout measured it.
+    // Bold thickens the outline and italic slants it; both keep the regular advances.
+    void DrawRun(std::string_view text, float x, float baseline, float size, Color color, bool bold = false,
+                 bool italic = false);
+    // Clip what follows to the rectangle, within any clip already pushed.
+    void PushClip(const PixelRect& rect);
+    void PopClip();
+    // Clip what follows to exactly this rectangle (null: no clip), whatever was pushed before.
+    void SetClip(const PixelRect* rect);
+    void End();
+
+    const FontFace& GetFont() const { return font_; }
+    int LastBatchCount() const { return lastBatches_; }
+
+  private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+        uint8_t edge, unused[3];  // the distance value of the outline: lower is bolder
+    };
+    struct Batch {
+        size_t firstIndex, count;
+        bool clipped;
+        int sx, sy, sw, sh;
+    };
+    void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color color,
+              uint8_t edge = 128, float slant = 0);
+    void Glyph(const FontGlyph& g, float x, float baseline, float size, Color color, uint8_t edge,
+               float slant);
+    void StartBatch();
+
+    const FontFace& font_;
+    const UiAtlas& atlas_;
+    ShaderProgram shader_;
+    GlTexture texture_;
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+    size_t indexCapacity_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<Batch> batches_;
+    std::vector<PixelRect> clips_;
+    int width_ = 0, height_ = 0;
+    int lastBatches_ = 0;
+    GlyphLayout scratch_;
+};
+
+}  // namespace platform
