@@ -1,8 +1,15 @@
 #include "game/debug/SandboxDemo.h"
 
+#include <fmt/format.h>
+
 #include "game/audio/AudioController.h"
 #include "game/menus/PanelUIBase.h"
 #include "game/tasks/EZ_Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/input/Input.h"
+#include "platform/sdk/BuildSettings.h"
+#include "platform/sdk/ads/RewardedInterstitialAd.h"
 
 void SandboxDemo::OnFirstFrame() {
     if (panel) panel->ShowHide(true);
@@ -13,6 +20,22 @@ void SandboxDemo::OnFirstFrame() {
         self->CallLater(&SandboxDemo::ShowPanel, 0.25f);
     });
     PlayClip();
+    LoadAd();
+}
+
+void SandboxDemo::LoadAd() {
+    // The ad network answers on its own thread: hand the ad to the frame loop.
+    platform::RewardedInterstitialAd::Load(
+        platform::BuildSettings::GetString("ads.rewardedUnitId", "test-rewarded-interstitial-unit"),
+        platform::AdRequest{},
+        [self = platform::Ref<SandboxDemo>(this)](std::shared_ptr<platform::RewardedInterstitialAd> ad,
+                                                  std::optional<platform::AdError> error) {
+            platform::MainThread::Post([self, ad, error] {
+                if (!self) return;
+                if (ad) self->ad_ = ad;
+                if (error) platform::Log::Warning("Sandbox: no rewarded ad: " + error->ToString());
+            });
+        });
 }
 
 void SandboxDemo::ShowPanel() {
@@ -28,6 +51,16 @@ void SandboxDemo::PlayClip() {
 }
 
 void SandboxDemo::OnFrame() {
+    if (platform::Input::KeyPressed(platform::Key::R) && ad_ && ad_->CanShowAd()) {
+        ad_->Show([](platform::AdReward reward) {
+            platform::MainThread::Post([reward] {
+                platform::Log::Info(
+                    fmt::format("Sandbox: reward earned: {} x{}", reward.type, reward.amount));
+            });
+        });
+        ad_ = nullptr;
+        LoadAd();
+    }
     if (!timeLabel) return;
     if (!EZ_Time::isReady) {
         shownReady_ = false;

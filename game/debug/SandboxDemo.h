@@ -1,14 +1,19 @@
 // The development sandbox scene's driver: shows its panel, plays a clip from the pool on start and
-// whenever the panel's Again button is pressed, and keeps a label showing the fetched server time.
+// whenever the panel's Again button is pressed, keeps a label showing the fetched server time, and
+// shows a rewarded ad on the R key.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Text.h"
 
 class PanelUIBase;
+namespace platform {
+class RewardedInterstitialAd;
+}
 
 class SandboxDemo : public platform::Behaviour {
   public:
@@ -23,6 +28,8 @@ class SandboxDemo : public platform::Behaviour {
   private:
     void PlayClip();
     void ShowPanel();
+    void LoadAd();
+    std::shared_ptr<platform::RewardedInterstitialAd> ad_;
     uint64_t connection_ = 0;
     bool shownReady_ = false;
 };
