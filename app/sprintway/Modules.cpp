@@ -9,9 +9,11 @@
 #include "platform/device/Device.h"
 #include "platform/physics/Register.h"
 #include "platform/render/Register.h"
+#include "platform/sdk/BuildSettingKeys.h"
 #include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/Register.h"
 #include "platform/ui/Register.h"
+#include "platform/web/WebSettings.h"
 
 #ifdef SPRINTWAY_HAS_FRONTEND
 #include "app/sprintway/SdkOverlays.h"
@@ -45,6 +47,12 @@ bool ApplySettings(const Options& options, std::string& error) {
     platform::BuildSettings::ApplyEnvironment();
     for (auto& [key, value] : options.settings)
         platform::BuildSettings::Set(key, value);
+    // Web requests (the server clock) give up on their own after these.
+    platform::WebSettings& web = platform::WebSettings::Defaults();
+    web.connectTimeout = std::chrono::milliseconds(
+        platform::BuildSettings::GetInt(platform::settings::kWebConnectTimeoutMs, 3000));
+    web.readTimeout = std::chrono::milliseconds(
+        platform::BuildSettings::GetInt(platform::settings::kWebReadTimeoutMs, 5000));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/sdk/BuildSettingKeys.h"
 #include "platform/sdk/BuildSettings.h"
 #include "platform/web/WebRequest.h"
 
@@ -74,7 +75,7 @@ void EZ_TimeInitialize::OnFocus(bool focused) {
 
 platform::Routine EZ_TimeInitialize::Init() {
     // A scene that leaves the address empty gets the build setting's.
-    if (url.empty()) url = platform::BuildSettings::GetString("serverTime.url", "");
+    if (url.empty()) url = platform::BuildSettings::GetString(platform::settings::kServerTimeUrl, "");
     co_await StartRoutine(EZ_Time::GetServerTime(url));
     const DateTime& t = EZ_Time::myDateTime;
     Log::Info("EZ_Time.GetServerTime completed.\n " + t.Date().ToString() + " " + std::to_string(t.Hour()) +

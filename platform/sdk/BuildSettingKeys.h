@@ -29,6 +29,8 @@ inline constexpr const char* kLeaderboardDatabase = "games.database";
 
 // The server clock and the promoted app.
 inline constexpr const char* kServerTimeUrl = "serverTime.url";
+inline constexpr const char* kWebConnectTimeoutMs = "web.connectTimeoutMs";
+inline constexpr const char* kWebReadTimeoutMs = "web.readTimeoutMs";
 inline constexpr const char* kStoreLinkPrefix = "promo.storeLinkPrefix";
 inline constexpr const char* kPromotedPackage = "promo.package";
 inline constexpr const char* kInstalledPackages = "installedPackages";

@@ -35,6 +35,8 @@ class BuildSettingsTest : public SdkTest {
 TEST_F(BuildSettingsTest, ShippedFileHasEveryKeyTheCodeReadsAndOnlyFakeIds) {
     for (const char* key : {settings::kAdsAppId,
                             settings::kAdsBannerUnitId,
+                            settings::kWebConnectTimeoutMs,
+                            settings::kWebReadTimeoutMs,
                             settings::kAdsInterstitialUnitId,
                             settings::kAdsRewardedUnitId,
                             settings::kAdsTargetingKeyword,
