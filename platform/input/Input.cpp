@@ -37,13 +37,13 @@ void Push(Event e) {
 }  // namespace
 
 bool Input::KeyPressed(Key key) {
-    return pressed[size_t(key)];
+    return pressed[size_t(key)] && !swallowed_;
 }
 bool Input::KeyHeld(Key key) {
-    return held[size_t(key)];
+    return held[size_t(key)] && !swallowed_;
 }
 bool Input::KeyReleased(Key key) {
-    return released[size_t(key)];
+    return released[size_t(key)] && !swallowed_;
 }
 
 void Input::QueuePointerDown(glm::vec2 p) {
@@ -68,6 +68,7 @@ void Input::QueueKeyTap(Key k) {
 
 void Input::BeginFrame() {
     pointerDown_ = pointerUp_ = false;
+    swallowed_ = false;
     pressed.fill(false);
     released.fill(false);
     {
@@ -108,6 +109,7 @@ void Input::Reset() {
         queue.clear();
     }
     pointerDown_ = pointerHeld_ = pointerUp_ = false;
+    swallowed_ = false;
     pointerPosition_ = {0, 0};
     held.fill(false);
     pressed.fill(false);

@@ -72,9 +72,9 @@ enum class Key : int {
 
 class Input {
   public:
-    static bool PointerDown() { return pointerDown_; }  // pressed this frame
-    static bool PointerHeld() { return pointerHeld_; }
-    static bool PointerUp() { return pointerUp_; }  // released this frame
+    static bool PointerDown() { return pointerDown_ && !swallowed_; }  // pressed this frame
+    static bool PointerHeld() { return pointerHeld_ && !swallowed_; }
+    static bool PointerUp() { return pointerUp_ && !swallowed_; }  // released this frame
     static glm::vec2 PointerPosition() { return pointerPosition_; }
     static bool KeyPressed(Key key);  // went down this frame
     static bool KeyHeld(Key key);
@@ -90,12 +90,17 @@ class Input {
 
     static void BeginFrame();
     static void Reset();
+    // An overlay that owns the screen (a full-screen ad) takes this frame's pointer and keys away from
+    // everything that reads them after it; they come back with the next frame's input.
+    static void Swallow() { swallowed_ = true; }
+    static bool Swallowed() { return swallowed_; }
 
     static Key KeyFromName(std::string_view name);  // "Escape", "Q", "Left", "F12" ...
     static const char* KeyName(Key key);
 
   private:
     static inline bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+    static inline bool swallowed_ = false;
     static inline glm::vec2 pointerPosition_{0};
 };
 

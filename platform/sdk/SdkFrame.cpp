@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/sdk/ads/AdNetwork.h"
 #include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/games/LeaderboardOverlay.h"
@@ -15,6 +16,8 @@ void SdkFrame::FrameBegin() {
     AdNetwork::Advance(dt);
     AdOverlay::Update(dt);
     LeaderboardOverlay::Update();
+    // Nothing under a full-screen ad or the leaderboard hears the player this frame.
+    if (SdkOverlayBlocksInput()) Input::Swallow();
 }
 
 void SdkFrame::FrameEnd() {

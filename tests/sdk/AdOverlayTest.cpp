@@ -4,9 +4,14 @@
 #include <optional>
 #include <thread>
 
+#include "platform/core/Objects.h"
 #include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/ads/InterstitialAd.h"
 #include "platform/sdk/ads/RewardedInterstitialAd.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
 #include "tests/sdk/SdkTestSupport.h"
 
 using namespace platform;
@@ -82,6 +87,33 @@ class AdOverlayTest : public SdkTest {
     Tally tally;
     std::thread::id rewardThread;
 };
+
+TEST_F(AdOverlayTest, NothingUnderAFullScreenAdHearsThePointer) {
+    SceneObject* canvas = Objects::Create("Canvas");
+    canvas->AddBehaviour<Canvas>();
+    SceneObject* under = Objects::Create("Under", canvas);
+    UIRect::Of(*under).Stretch();
+    under->AddBehaviour<Image>();
+    int clicks = 0;
+    under->AddBehaviour<Button>()->onClick.Connect([&] { ++clicks; });
+    glm::vec2 middle(640, 360);
+    Tap(middle);
+    ASSERT_EQ(clicks, 1) << "the button works while no ad is up";
+
+    auto ad = LoadRewarded();
+    ASSERT_TRUE(ad);
+    ShowRewarded(*ad);
+    Frames(1);
+    Tap(middle);
+    Input::QueueKeyTap(Key::Escape);
+    Frames(1);
+    EXPECT_FALSE(Input::KeyPressed(Key::Escape)) << "keys are the ad's too";
+    EXPECT_EQ(clicks, 1) << "the ad covers the button";
+    Tap(CloseButton());
+    Frames(1);
+    Tap(middle);
+    EXPECT_EQ(clicks, 2) << "and the button hears the player again once it is closed";
+}
 
 TEST_F(AdOverlayTest, RewardedAdWatchedToTheEndPaysExactlyOnce) {
     auto ad = LoadRewarded();
