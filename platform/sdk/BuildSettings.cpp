@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextUtil.h"
 
 namespace platform {
 namespace {
@@ -41,21 +42,6 @@ const std::string* Find(Layers& s, std::string_view key) {
 void WarnBadValue(Layers& s, std::string_view key, const std::string& value, const char* type) {
     if (!s.warned.emplace(key).second) return;
     Log::Warning("Build setting '{}' = \"{}\" is not {}; using the default", key, value, type);
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
 }
 
 template <class T>

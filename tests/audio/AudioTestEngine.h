@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "tests/support/LogCapture.h"
 
 namespace audio_test {
 
@@ -22,15 +23,7 @@ inline platform::EngineConfig Config() {
 }
 
 struct AudioEngine {
-    AudioEngine() : engine(Config()) {
-        platform::Log::SetEcho(false);
-        listener = platform::Log::AddListener(
-            [this](const std::string& m, const std::string&, platform::LogType) { log.push_back(m); });
-    }
-    ~AudioEngine() {
-        platform::Log::RemoveListener(listener);
-        platform::Log::SetEcho(true);
-    }
+    AudioEngine() : engine(Config()) {}
     void Frames(int n, float dt = 1.0f / 60) {
         for (int i = 0; i < n; ++i)
             engine.Step(dt);
@@ -41,16 +34,11 @@ struct AudioEngine {
     platform::NullMixer& Mixer() {
         return static_cast<platform::NullMixer&>(engine.System<platform::AudioSystem>().Mixer());
     }
-    std::string AllLog() const {
-        std::string all;
-        for (auto& l : log)
-            all += l + "\n";
-        return all;
-    }
+    std::string AllLog() const { return capture.All(); }
 
+    testing_support::LogCapture capture;  // first: it hears the engine from its start
     platform::Engine engine;
-    std::vector<std::string> log;
-    int listener = 0;
+    std::vector<std::string>& log = capture.lines;
 };
 
 }  // namespace audio_test

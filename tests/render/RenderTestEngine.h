@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/render/Register.h"
+#include "tests/support/LogCapture.h"
 
 namespace render_test {
 
@@ -20,30 +21,17 @@ inline platform::EngineConfig Config() {
 }
 
 struct RenderEngine {
-    RenderEngine() : engine(Config()) {
-        platform::Log::SetEcho(false);
-        listener = platform::Log::AddListener(
-            [this](const std::string& m, const std::string&, platform::LogType) { log.push_back(m); });
-    }
-    ~RenderEngine() {
-        platform::Log::RemoveListener(listener);
-        platform::Log::SetEcho(true);
-        platform::Device::SetScreenSize(1280, 720);
-    }
+    RenderEngine() : engine(Config()) {}
+    ~RenderEngine() { platform::Device::SetScreenSize(1280, 720); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             engine.Step(1.0f / 60);
     }
-    std::string AllLog() const {
-        std::string all;
-        for (auto& l : log)
-            all += l + "\n";
-        return all;
-    }
+    std::string AllLog() const { return capture.All(); }
 
+    testing_support::LogCapture capture;  // first: it hears the engine from its start
     platform::Engine engine;
-    std::vector<std::string> log;
-    int listener = 0;
+    std::vector<std::string>& log = capture.lines;
 };
 
 }  // namespace render_test

@@ -2,23 +2,12 @@
 
 #include <cctype>
 
+#include "platform/core/TextUtil.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/BuildSettingKeys.h"
 #include "platform/sdk/BuildSettings.h"
 
 namespace platform {
-namespace {
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
-
 std::vector<std::string> AppBridge::InstalledPackages() {
     std::string list = BuildSettings::GetString(settings::kInstalledPackages);
     std::vector<std::string> packages;
