@@ -130,7 +130,7 @@ void Engine::Step(float frameTime) {
     RunFirstFrames();
     if (!focusAnnounced_) {
         focusAnnounced_ = true;
-        if (focused_) SetFocus(true);
+        if (focused_) DeliverFocus(true);
     }
     PhysicsSteps();
     ForEachActive(Behaviour::kFrameStep, "frame", [](Behaviour& b) { b.OnFrame(); });
@@ -201,7 +201,17 @@ void Engine::PhysicsSteps() {
 }
 
 void Engine::SetFocus(bool focused) {
+    // The first frame announces the focus the application starts with; after that only changes count,
+    // so a window system that also reports its first focus does not announce it twice.
+    if (!focusAnnounced_ || focused == focused_) {
+        focused_ = focused;
+        return;
+    }
     focused_ = focused;
+    DeliverFocus(focused);
+}
+
+void Engine::DeliverFocus(bool focused) {
     for (size_t i = 0, n = active_.size(); i < n; ++i)
         if (Behaviour* b = active_[i]) Guard(*b, "focus", [&] { b->OnFocus(focused); });
 }

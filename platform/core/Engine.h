@@ -100,6 +100,7 @@ class Engine {
     void BuildScene(const std::string& name, std::vector<SceneObject*>& roots, std::string& error);
     void SwitchScene();
     void RunFirstFrames();
+    void DeliverFocus(bool focused);
     void PhysicsSteps();
     template <class Call>
     void ForEachActive(unsigned stepBit, const char* stepName, Call step);

@@ -88,12 +88,36 @@ bool FontFace::Has(char32_t cp) const {
     return high_.count(cp) > 0;
 }
 
+namespace {
+// Characters the game's texts use that DejaVu Sans lacks, drawn as their nearest look-alike rather than
+// as the replacement mark (the log console's 【LOG】 headers, a close cross).
+char32_t LookAlike(char32_t cp) {
+    switch (cp) {
+        case 0x3010:
+        case 0x3016:
+        case 0x301A:
+            return '[';
+        case 0x3011:
+        case 0x3017:
+        case 0x301B:
+            return ']';
+        case 0x2715:
+        case 0x2716:
+        case 0x2A2F:
+            return 0xD7;  // the multiplication sign
+        default:
+            return 0;
+    }
+}
+}  // namespace
+
 const FontGlyph& FontFace::Get(char32_t cp) const {
     if (cp < kLow) {
         if (!low_.empty() && low_[cp] >= 0) return glyphs_[size_t(low_[cp])];
     } else if (auto it = high_.find(cp); it != high_.end()) {
         return glyphs_[size_t(it->second)];
     }
+    if (char32_t alike = LookAlike(cp)) return Get(alike);
     return glyphs_[size_t(fallback_)];
 }
 

@@ -194,3 +194,18 @@ TEST(Transform, WorldAndLocalAgreeThroughAParent) {
     EXPECT_NEAR(looker->Forward().z, 1, 1e-4);
     EXPECT_NEAR(looker->EulerAngles().y, 0, 1e-3);
 }
+
+TEST(Lifecycle, FocusIsAnnouncedOnceAtStartAndThenOnEveryChange) {
+    TestEngine t;
+    Objects::Create("A")->AddBehaviour<Recorder>();
+    t.engine.SetFocus(true);  // a window system reporting its first focus before the first frame
+    t.Frames(1);
+    t.engine.SetFocus(true);  // and again after it
+    t.engine.SetFocus(false);
+    t.engine.SetFocus(false);
+    t.engine.SetFocus(true);
+    std::vector<std::string> focus;
+    for (auto& line : Journal())
+        if (line == "A focus" || line == "A blur") focus.push_back(line);
+    EXPECT_EQ(focus, (std::vector<std::string>{"A focus", "A blur", "A focus"}));
+}

@@ -39,6 +39,9 @@ TEST(FontFaceTest, CoversLatinLatin1AndCyrillic) {
     // Outside the baked ranges: the replacement glyph, so a missing letter still shows as something.
     EXPECT_FALSE(face.Has(U'中'));
     EXPECT_EQ(face.Get(U'中').codePoint, char32_t(0xFFFD));
+    // The console's 【LOG】 brackets are not in the font: they draw as square brackets, not as marks.
+    EXPECT_EQ(face.Get(U'【').codePoint, char32_t('['));
+    EXPECT_EQ(face.Get(U'】').codePoint, char32_t(']'));
     EXPECT_TRUE(face.Get(' ').bitmap.pixels.empty());
     EXPECT_FALSE(face.Get(U'Ж').bitmap.pixels.empty());
 }

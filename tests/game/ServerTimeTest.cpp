@@ -157,6 +157,7 @@ TEST(ServerTime, RegainingFocusAbandonsTheFetchUnderWay) {
         f.engine.Step(1.0f / 60);
     }
     EXPECT_FALSE(EZ_Time::isReady) << "half a second into the five of giving up";
+    f.engine.SetFocus(false);  // the player leaves and comes back
     f.engine.SetFocus(true);
     EXPECT_FALSE(EZ_Time::isReady) << "a new fetch is under way";
     ASSERT_TRUE(f.RunUntilReady(5000));
