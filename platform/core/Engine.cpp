@@ -254,9 +254,9 @@ SceneObject* Engine::CloneTree(const SceneObject& source, SceneObject* parent, R
     map.Add(source.id_, copy->id_);
     copy->tag_ = source.tag_;
     copy->activeSelf_ = source.activeSelf_;
-    copy->localPosition_ = source.localPosition_;
-    copy->localRotation_ = source.localRotation_;
-    copy->localScale_ = source.localScale_;
+    copy->SetLocalPosition(source.localPosition_);
+    copy->SetLocalRotation(source.localRotation_);
+    copy->SetLocalScale(source.localScale_);
     for (Behaviour* b : source.behaviourView_) {
         if (b->destroyed_) continue;
         if (!b->type_->clone) {
@@ -292,9 +292,9 @@ SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* paren
         copy->name_ += "(Clone)";
         if (!parent && original.parent_) {
             // A copied child keeps where it was in the world.
-            copy->localPosition_ = original.Position();
-            copy->localRotation_ = original.Rotation();
-            copy->localScale_ = original.LossyScale();
+            copy->SetLocalPosition(original.Position());
+            copy->SetLocalRotation(original.Rotation());
+            copy->SetLocalScale(original.LossyScale());
         }
         if (position) copy->SetPosition(*position);
         if (rotation) copy->SetRotation(*rotation);

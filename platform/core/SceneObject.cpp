@@ -2,6 +2,8 @@
 
 #include <glm/gtx/euler_angles.hpp>
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -10,6 +12,7 @@ ObjectRef::ObjectRef(const SceneObject* object) : id_(object ? object->Id() : Ha
 
 SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
     id_ = HandleTable::Acquire(this);
+    Moved();
 }
 
 SceneObject::~SceneObject() {
@@ -72,6 +75,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
         localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
                                 ps.z != 0 ? scale.z / ps.z : 0);
     }
+    Moved();
     engine_->OnParentChanged(*this, was);
 }
 
@@ -139,6 +143,7 @@ glm::vec3 SceneObject::LocalEulerAngles() const {
 }
 void SceneObject::SetLocalEulerAngles(glm::vec3 degrees) {
     localRotation_ = FromEuler(degrees);
+    Moved();
 }
 glm::vec3 SceneObject::EulerAngles() const {
     return ToEuler(Rotation());
@@ -154,6 +159,7 @@ glm::vec3 SceneObject::Position() const {
 
 void SceneObject::SetPosition(glm::vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 glm::quat SceneObject::Rotation() const {
@@ -162,10 +168,18 @@ glm::quat SceneObject::Rotation() const {
 
 void SceneObject::SetRotation(glm::quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+    Moved();
 }
 
 glm::vec3 SceneObject::LossyScale() const {
     return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+uint64_t SceneObject::TransformStamp() const {
+    uint64_t stamp = 0;
+    for (const SceneObject* o = this; o; o = o->parent_)
+        stamp = std::max(stamp, o->moved_);
+    return stamp;
 }
 
 glm::mat4 SceneObject::LocalToWorld() const {
@@ -193,7 +207,7 @@ void SceneObject::Translate(glm::vec3 delta, Space space) {
 void SceneObject::Rotate(glm::vec3 axis, float degrees, Space space) {
     glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * turn);
+        SetLocalRotation(localRotation_ * turn);
     else
         SetRotation(turn * Rotation());
 }

@@ -2,6 +2,7 @@
 // Coordinates: x sideways, y up, z forward; rotations are quaternions, Euler angles in degrees.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -74,11 +75,20 @@ class SceneObject {
 
     // Transform.
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     glm::quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q) {
+        localRotation_ = glm::normalize(q);
+        Moved();
+    }
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -93,6 +103,9 @@ class SceneObject {
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
     glm::mat4 LocalToWorld() const;
+    // Grows whenever this object or one above it moves, turns, scales or changes parent, so a cache
+    // of anything derived from the world transform can tell at a glance that it is still good.
+    uint64_t TransformStamp() const;
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
     glm::vec3 TransformDirection(glm::vec3 local) const { return Rotation() * local; }
@@ -142,6 +155,9 @@ class SceneObject {
     bool template_ = false;  // root of a template tree
     bool keep_ = false;
     size_t index_ = 0;  // in the engine's object list
+    uint64_t moved_ = 0;
+    void Moved() { moved_ = ++moveCounter_; }
+    static inline uint64_t moveCounter_ = 0;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@ class BoxCollider : public Collider {
     glm::vec3 size{1};
 
     WorldShape ShapeAt(const Pose& pose) const override;
+    glm::vec4 ShapeParams() const override { return {size, 0}; }
 };
 
 }  // namespace platform

@@ -25,6 +25,8 @@ class Collider : public Behaviour {
     platform::Bounds Bounds() const { return Shape().bounds; }
     WorldShape Shape() const { return ShapeAt(WorldPoseOf(Object())); }
     virtual WorldShape ShapeAt(const Pose& pose) const = 0;
+    // The shape's own settings in one value (a box's size, a sphere's radius), to notice a change.
+    virtual glm::vec4 ShapeParams() const = 0;
 
     // The nearest active Rigidbody on this object or above it, or null.
     Rigidbody* AttachedBody() const;

@@ -149,8 +149,17 @@ void PhysicsWorld::RefreshProxies() {
             p.needsBody = false;
             p.body = FindBody(object);
         }
-        const WorldShape shape = c.ShapeAt(WorldPoseOf(object));
         p.trigger = c.isTrigger;
+        // Most colliders of a road sit still: keep their shape while nothing it comes from changed.
+        const uint64_t stamp = object.TransformStamp();
+        const glm::vec4 params = c.ShapeParams();
+        if (p.poseStamp == stamp && p.center == c.center && p.params == params && p.body < 0 &&
+            p.inStaticGrid)
+            continue;
+        p.poseStamp = stamp;
+        p.center = c.center;
+        p.params = params;
+        const WorldShape shape = c.ShapeAt(WorldPoseOf(object));
         if (p.body < 0) {
             // Most static colliders never move: skip the cell maths when nothing changed.
             if (!p.inStaticGrid || !SameBounds(shape.bounds, p.shape.bounds)) {

@@ -63,6 +63,10 @@ class PhysicsWorld : public EngineSystem {
         const SceneObject* parent = nullptr;  // a new parent may mean a new body
         int32_t body = -1;                    // index in bodies_, or static
         WorldShape shape;
+        // What the shape was made from: when none of it changed, neither did the shape.
+        uint64_t poseStamp = 0;
+        glm::vec3 center{0};
+        glm::vec4 params{0};
         CellRange cells;
         uint32_t stamp = 0;
         bool trigger = false;

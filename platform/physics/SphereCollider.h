@@ -10,6 +10,7 @@ class SphereCollider : public Collider {
     float radius = 0.5f;
 
     WorldShape ShapeAt(const Pose& pose) const override;
+    glm::vec4 ShapeParams() const override { return {radius, 0, 0, 1}; }
 };
 
 }  // namespace platform
