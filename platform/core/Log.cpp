@@ -50,12 +50,12 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
         std::fprintf(stderr, "[%s] %.*s\n", Label(type), int(message.size()), message.data());
         if (!stackTrace.empty()) std::fprintf(stderr, "%.*s\n", int(stackTrace.size()), stackTrace.data());
     }
-    std::string text(message), trace(stackTrace);
     if (MainThread::IsFrameThread()) {
-        if (!listeners.empty()) Deliver(text, trace, type);
+        if (!listeners.empty()) Deliver(std::string(message), std::string(stackTrace), type);
     } else {
-        MainThread::Post(
-            [text = std::move(text), trace = std::move(trace), type] { Deliver(text, trace, type); });
+        MainThread::Post([text = std::string(message), trace = std::string(stackTrace), type] {
+            Deliver(text, trace, type);
+        });
     }
 }
 

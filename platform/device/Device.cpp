@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextUtil.h"
 
 extern char** environ;
 
@@ -82,13 +83,7 @@ std::filesystem::path Device::DataFolder() {
 }
 
 bool Device::IsWebLink(std::string_view url) {
-    auto lower = [](std::string_view s) {
-        std::string out;
-        for (char c : s)
-            out += char(std::tolower(static_cast<unsigned char>(c)));
-        return out;
-    };
-    std::string head = lower(url.substr(0, 8));
+    std::string head = Lower(url.substr(0, 8));
     bool scheme = head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
     if (!scheme) return false;
     for (char c : url)

@@ -14,6 +14,7 @@
 #include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/SdkFrame.h"
 #include "platform/ui/Button.h"
+#include "tests/support/LogCapture.h"
 
 using namespace platform;
 using Game::Scripts::Anal;
@@ -24,19 +25,14 @@ namespace {
 
 struct AnalyticsFixture {
     AnalyticsFixture() {
-        Log::SetEcho(false);
         file = std::filesystem::temp_directory_path() /
                ("sprintway-anal-" + std::to_string(::getpid()) + ".jsonl");
         std::filesystem::remove(file);
         BuildSettings::Clear();
         BuildSettings::Set("analytics.file", file.string());
         RegisterAds();
-        listener = Log::AddListener(
-            [this](const std::string& m, const std::string&, LogType t) { lines.emplace_back(m, t); });
     }
     ~AnalyticsFixture() {
-        Log::RemoveListener(listener);
-        Log::SetEcho(true);
         BuildSettings::Clear();
         std::filesystem::remove(file);
     }
@@ -47,14 +43,9 @@ struct AnalyticsFixture {
             out.push_back(l);
         return out;
     }
-    bool Logged(const std::string& text, LogType type) const {
-        for (auto& [m, t] : lines)
-            if (m == text && t == type) return true;
-        return false;
-    }
+    bool Logged(const std::string& text, LogType type) const { return log.Has(text, type); }
+    testing_support::LogCapture log;
     std::filesystem::path file;
-    std::vector<std::pair<std::string, LogType>> lines;
-    int listener;
     Engine engine{EngineConfig{std::string(SPRINTWAY_FIXTURES_DIR) + "/assets"}};
 };
 
@@ -117,7 +108,7 @@ TEST(Analytics, ParametersAreSentTypedAndEchoedInOrder) {
          {"Unsupported parameter type for key 'when': "}},
     };
     for (auto& c : cases) {
-        f.lines.clear();
+        f.log.Clear();
         std::filesystem::remove(f.file);
         Anal::Log("GameOver", c.parameters);
         EXPECT_TRUE(
@@ -127,14 +118,10 @@ TEST(Analytics, ParametersAreSentTypedAndEchoedInOrder) {
         ASSERT_EQ(sent.size(), 1u);
         for (auto& part : c.sentParts)
             EXPECT_NE(sent[0].find(part), std::string::npos) << sent[0];
-        for (auto& w : c.warnings) {
-            bool found = false;
-            for (auto& [m, t] : f.lines)
-                found |= t == LogType::Warning && m.rfind(w, 0) == 0;
-            EXPECT_TRUE(found) << w;
-        }
+        for (auto& w : c.warnings)
+            EXPECT_TRUE(f.log.HasStartingWith(w, LogType::Warning)) << w;
     }
-    f.lines.clear();
+    f.log.Clear();
     std::filesystem::remove(f.file);
     Anal::Log("", {{"score", std::int32_t(1)}});
     EXPECT_TRUE(f.Logged("Analytics event name is null or empty.", LogType::Warning));

@@ -33,6 +33,16 @@ class LogCapture {
             all += l + "\n";
         return all;
     }
+    void Clear() {
+        lines.clear();
+        types.clear();
+    }
+    // Whether a line of that type starts with `prefix`.
+    bool HasStartingWith(const std::string& prefix, platform::LogType type) const {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (types[i] == type && lines[i].rfind(prefix, 0) == 0) return true;
+        return false;
+    }
     bool Has(const std::string& line, platform::LogType type) const {
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i] == line && types[i] == type) return true;
