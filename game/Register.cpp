@@ -11,8 +11,7 @@
 #include "platform/core/TypeRegistry.h"
 
 void RegisterGame() {
-    platform::TypeRegistry::Register<EZ_TimeInitialize>("EZ_TimeInitialize")
-        .Field("url", &EZ_TimeInitialize::url);
+    EZ_Time::Register();
     platform::TypeRegistry::Register<Qesk::AudioController>("Qesk.AudioController");
     platform::TypeRegistry::Register<Qesk::AudioHandler>("Qesk.AudioHandler")
         .Field("curStreamGroup", &Qesk::AudioHandler::curStreamGroup);

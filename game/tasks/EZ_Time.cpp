@@ -1,5 +1,8 @@
 #include "game/tasks/EZ_Time.h"
 
+#include "platform/core/ClassStatics.h"
+#include "platform/core/TypeRegistry.h"
+
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -54,12 +57,14 @@ DateTime EZ_Time::ConvertLocalToServerTime(DateTime localTime) {
     return localTime.AddSeconds(-LocalTimeMinusServerTime);
 }
 
-void EZ_Time::Reset() {
-    timeout = 5;
-    myDateTime = DateTime::MinValue();
-    noInternet = false;
-    isReady = false;
-    LocalTimeMinusServerTime = 0;
+void EZ_Time::Register() {
+    platform::TypeRegistry::Register<EZ_TimeInitialize>("EZ_TimeInitialize")
+        .Field("url", &EZ_TimeInitialize::url);
+    platform::ClassStatics::Keep(&timeout);
+    platform::ClassStatics::Keep(&myDateTime);
+    platform::ClassStatics::Keep(&noInternet);
+    platform::ClassStatics::Keep(&isReady);
+    platform::ClassStatics::Keep(&LocalTimeMinusServerTime);
 }
 
 void EZ_TimeInitialize::OnCreate() {

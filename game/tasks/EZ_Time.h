@@ -23,8 +23,7 @@ class EZ_Time {
     // One fetch; whoever runs it may wait for its end.
     static platform::Routine GetServerTime(std::string url);
     static platform::DateTime ConvertLocalToServerTime(platform::DateTime localTime);
-    // Back to the state at program start.
-    static void Reset();
+    static void Register();
 };
 
 class EZ_TimeInitialize : public platform::Behaviour {

@@ -38,31 +38,29 @@ struct ErrorCatcher : nlohmann::json_sax<nlohmann::json> {
     }
 };
 
-bool ReadTransform(SceneObject& o, const nlohmann::json& t, LoadContext& ctx) {
-    PathScope scope(ctx, "transform");
-    if (!t.is_object()) return ctx.Fail("an object with position, rotation and scale");
-    for (auto& [key, value] : t.items()) {
-        PathScope field(ctx, key);
-        if (key == "position") {
-            glm::vec3 p;
-            if (!FieldCodec<glm::vec3>::Read(value, p, ctx)) return false;
-            o.SetLocalPosition(p);
-        } else if (key == "rotation") {
-            glm::quat q;
-            if (!FieldCodec<glm::quat>::Read(value, q, ctx)) return false;
-            o.SetLocalRotation(q);
-        } else if (key == "scale") {
-            glm::vec3 s;
-            if (!FieldCodec<glm::vec3>::Read(value, s, ctx)) return false;
-            o.SetLocalScale(s);
-        } else {
-            return ctx.Fail("position, rotation or scale");
-        }
+bool ReadTransformPart(SceneObject& o, const std::string& key, const nlohmann::json& value,
+                       LoadContext& ctx) {
+    if (key == "position") {
+        glm::vec3 p;
+        if (!FieldCodec<glm::vec3>::Read(value, p, ctx)) return false;
+        o.SetLocalPosition(p);
+    } else if (key == "rotation") {
+        glm::quat q;
+        if (!FieldCodec<glm::quat>::Read(value, q, ctx)) return false;
+        o.SetLocalRotation(q);
+    } else if (key == "scale") {
+        glm::vec3 sc;
+        if (!FieldCodec<glm::vec3>::Read(value, sc, ctx)) return false;
+        o.SetLocalScale(sc);
+    } else {
+        return ctx.Fail("position, rotation or scale");
     }
     return true;
 }
 
-bool ReadBehaviour(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx) {
+// On a copy of a template an entry changes the copy's first behaviour of its type, and adds one only
+// when there is none.
+bool ReadBehaviour(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx, bool overriding) {
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
         return ctx.Fail("a behaviour: {\"type\": \"Name\", \"settings\": {...}}");
     std::string typeName = entry["type"].get<std::string>();
@@ -71,7 +69,14 @@ bool ReadBehaviour(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx
         PathScope scope(ctx, "type");
         return ctx.Fail("a registered behaviour type (\"" + typeName + "\" is not one)");
     }
-    Behaviour* b = o.AddBehaviourOf(*type);
+    Behaviour* b = nullptr;
+    if (overriding)
+        for (Behaviour* existing : o.Behaviours())
+            if (&existing->Type() == type) {
+                b = existing;
+                break;
+            }
+    if (!b) b = o.AddBehaviourOf(*type);
     for (auto& [key, value] : entry.items()) {
         if (key == "type") continue;
         PathScope scope(ctx, key);
@@ -124,7 +129,12 @@ SceneObject* DataFile::BuildObject(Engine& engine, const nlohmann::json& node, S
         ctx.Fail("an object node");
         return nullptr;
     }
+    if (ctx.Depth() >= kMaxDepth) {
+        ctx.Fail("at most " + std::to_string(kMaxDepth) + " levels of nested objects");
+        return nullptr;
+    }
     SceneObject* o = nullptr;
+    bool overriding = false;
     if (node.contains("template")) {
         PathScope scope(ctx, "template");
         if (!node["template"].is_string()) {
@@ -140,6 +150,7 @@ SceneObject* DataFile::BuildObject(Engine& engine, const nlohmann::json& node, S
         RemapTable map;
         o = engine.CloneTree(*t, parent, map);
         engine.RemapTree(*o, map);
+        overriding = true;
     } else {
         if (!node.contains("name") || !node["name"].is_string()) {
             PathScope scope(ctx, "name");
@@ -149,49 +160,69 @@ SceneObject* DataFile::BuildObject(Engine& engine, const nlohmann::json& node, S
         o = engine.NewObject(node["name"].get<std::string>(), parent);
     }
     if (!parent) ctx.AddRoot(o);
+    return ApplyNode(engine, node, *o, ctx, overriding) ? o : nullptr;
+}
+
+bool DataFile::ApplyNode(Engine& engine, const nlohmann::json& node, SceneObject& o, LoadContext& ctx,
+                         bool overriding) {
+    DepthScope depth(ctx);
     for (auto& [key, value] : node.items()) {
         if (key == "template") continue;
+        PathScope scope(ctx, key);
         if (key == "name") {
-            PathScope scope(ctx, key);
-            if (!value.is_string()) return ctx.Fail("a name (string)"), nullptr;
-            o->SetName(value.get<std::string>());
+            if (!value.is_string()) return ctx.Fail("a name (string)");
+            o.SetName(value.get<std::string>());
         } else if (key == "tag") {
-            PathScope scope(ctx, key);
-            if (!value.is_string()) return ctx.Fail("a tag (string)"), nullptr;
-            o->SetTag(value.get<std::string>());
+            if (!value.is_string()) return ctx.Fail("a tag (string)");
+            o.SetTag(value.get<std::string>());
         } else if (key == "active") {
-            PathScope scope(ctx, key);
-            if (!value.is_boolean()) return ctx.Fail("true or false"), nullptr;
-            o->SetActive(value.get<bool>());
+            if (!value.is_boolean()) return ctx.Fail("true or false");
+            o.SetActive(value.get<bool>());
         } else if (key == "transform") {
-            if (!ReadTransform(*o, value, ctx)) return nullptr;
+            if (!value.is_object()) return ctx.Fail("an object with position, rotation and scale");
+            for (auto& [part, v] : value.items()) {
+                PathScope field(ctx, part);
+                if (!ReadTransformPart(o, part, v, ctx)) return false;
+            }
+        } else if (key == "position" || key == "rotation" || key == "scale") {
+            if (!ReadTransformPart(o, key, value, ctx)) return false;
         } else if (key == "behaviours") {
-            PathScope scope(ctx, key);
-            if (!value.is_array()) return ctx.Fail("an array of behaviours"), nullptr;
+            if (!value.is_array()) return ctx.Fail("an array of behaviours");
             for (size_t i = 0; i < value.size(); ++i) {
                 PathScope item(ctx, i);
-                if (!ReadBehaviour(*o, value[i], ctx)) return nullptr;
+                if (!ReadBehaviour(o, value[i], ctx, overriding)) return false;
             }
         } else if (key == "children") {
-            PathScope scope(ctx, key);
-            if (!value.is_array()) return ctx.Fail("an array of object nodes"), nullptr;
+            if (!value.is_array()) return ctx.Fail("an array of object nodes");
             for (size_t i = 0; i < value.size(); ++i) {
                 PathScope item(ctx, i);
-                if (!BuildObject(engine, value[i], o, ctx)) return nullptr;
+                // Inside a copy of a template a child node with a child's name changes that child.
+                SceneObject* existing = nullptr;
+                const auto& child = value[i];
+                if (overriding && child.is_object() && !child.contains("template") &&
+                    child.contains("name") && child["name"].is_string())
+                    for (SceneObject* c : o.Children())
+                        if (c->Name() == child["name"].get_ref<const std::string&>()) {
+                            existing = c;
+                            break;
+                        }
+                if (existing) {
+                    if (!ApplyNode(engine, child, *existing, ctx, true)) return false;
+                } else if (!BuildObject(engine, child, &o, ctx)) {
+                    return false;
+                }
             }
         } else if (auto it = KeyHandlers().find(key); it != KeyHandlers().end()) {
-            PathScope scope(ctx, key);
-            if (!it->second(*o, value, ctx)) return nullptr;
+            if (!it->second(o, value, ctx)) return false;
         } else {
-            PathScope scope(ctx, key);
-            std::string known = "name, tag, active, transform, behaviours, children or template";
+            std::string known =
+                "name, tag, active, transform, position, rotation, scale, behaviours, children or template";
             for (auto& [k, h] : KeyHandlers())
                 known += ", " + k;
-            ctx.Fail(known);
-            return nullptr;
+            return ctx.Fail(known);
         }
     }
-    return o;
+    return true;
 }
 
 bool DataFile::LoadScene(Engine& engine, const std::filesystem::path& file, std::vector<SceneObject*>& roots,

@@ -1,9 +1,12 @@
 // Reading scenes and templates from JSON data files. An object node:
 //   {"name": "Coin", "tag": "Coin", "active": true,
 //    "transform": {"position": [0,1,0], "rotation": [0,90,0], "scale": [1,1,1]},
+//    (or, compactly, "position", "rotation" and "scale" on the node itself)
 //    "behaviours": [{"type": "OnBonusCoin", "enabled": true, "settings": {"value": 1}}],
 //    "children": [ ...nodes... ]}
 // or a copy of a template with optional overrides: {"template": "RoadElements/Coin", "name": ..., ...}.
+// Inside a copy, a behaviour entry changes the copy's behaviour of that type and a child node named like
+// one of the copy's children changes that child; anything else is added.
 // A scene file is {"objects": [ ...nodes... ]}; a template file is one node.
 #pragma once
 
@@ -33,6 +36,12 @@ class DataFile {
 
     static SceneObject* BuildObject(Engine& engine, const nlohmann::json& node, SceneObject* parent,
                                     LoadContext& ctx);
+    // Deeper nesting is refused with the file and place rather than exhausting the stack.
+    static constexpr int kMaxDepth = 200;
+
+  private:
+    static bool ApplyNode(Engine& engine, const nlohmann::json& node, SceneObject& o, LoadContext& ctx,
+                          bool overriding);
 };
 
 }  // namespace platform

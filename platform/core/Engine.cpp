@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ClassStatics.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
@@ -71,7 +72,10 @@ Engine::~Engine() {
         ownedSystems_.pop_back();  // the last made goes first
     current = previous_;
     Time::Bind(previous_ ? &previous_->time_ : nullptr);
-    if (!previous_) MainThread::Clear();
+    if (!previous_) {
+        MainThread::Clear();
+        ClassStatics::RestoreAll();
+    }
 }
 
 Engine& Engine::Current() {

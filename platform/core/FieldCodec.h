@@ -4,9 +4,11 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -44,13 +46,41 @@ struct FieldCodec<bool> {
     }
 };
 
+// The names an enumeration may be written with in data files; a type registers them once with
+// EnumNames<E>::Set. Without names only numbers are read.
+template <class E>
+struct EnumNames {
+    static std::vector<std::pair<std::string, E>>& List() {
+        static std::vector<std::pair<std::string, E>> names;
+        return names;
+    }
+    static void Set(std::initializer_list<std::pair<const char*, E>> names) {
+        List().clear();
+        for (auto& [name, value] : names)
+            List().emplace_back(name, value);
+    }
+};
+
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr bool kHoldsReference = false;
     static bool Read(const nlohmann::json& j, E& out, LoadContext& ctx) {
-        if (!j.is_number_integer()) return ctx.Fail("an integer (enumeration value)");
-        out = E(j.get<std::underlying_type_t<E>>());
-        return true;
+        auto& names = EnumNames<E>::List();
+        if (j.is_string()) {
+            for (auto& [name, value] : names)
+                if (j.get_ref<const std::string&>() == name) {
+                    out = value;
+                    return true;
+                }
+        } else if (j.is_number_integer()) {
+            out = E(j.get<std::underlying_type_t<E>>());
+            return true;
+        }
+        if (names.empty()) return ctx.Fail("an integer (enumeration value)");
+        std::string expected = "an integer or one of";
+        for (size_t i = 0; i < names.size(); ++i)
+            expected += (i ? ", \"" : " \"") + names[i].first + "\"";
+        return ctx.Fail(expected);
     }
 };
 

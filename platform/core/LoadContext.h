@@ -22,6 +22,10 @@ class LoadContext {
     void Push(std::string_view key) { path_.emplace_back(key); }
     void Push(size_t index) { path_.push_back(std::to_string(index)); }
     void Pop() { path_.pop_back(); }
+    // How many object nodes deep the reader is, so a file cannot nest without bound.
+    int Depth() const { return depth_; }
+    void Enter() { ++depth_; }
+    void Leave() { --depth_; }
 
     // Records the first failure as "file: path: expected ..." and returns false.
     bool Fail(std::string_view expected);
@@ -48,6 +52,18 @@ class LoadContext {
     std::string error_;
     std::vector<Deferred> deferred_;
     std::vector<SceneObject*> roots_;
+    int depth_ = 0;
+};
+
+class DepthScope {
+  public:
+    explicit DepthScope(LoadContext& ctx) : ctx_(ctx) { ctx_.Enter(); }
+    ~DepthScope() { ctx_.Leave(); }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+  private:
+    LoadContext& ctx_;
 };
 
 // Scoped Push/Pop.

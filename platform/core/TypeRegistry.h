@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ClassStatics.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
@@ -64,6 +65,13 @@ class TypeBuilder {
             return true;
         };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // The type's class-wide fields, restored to their values of now when the last engine ends.
+    template <class... F>
+    TypeBuilder& Statics(F*... fields) {
+        (ClassStatics::Keep(fields), ...);
         return *this;
     }
 

@@ -32,7 +32,6 @@ TEST(SandboxScene, ShowsItsPanelPlaysAClipAndTracksTheServerTime) {
     RegisterUITypes();
     RegisterSdkTypes();
     RegisterGame();
-    EZ_Time::Reset();
     BuildSettings::Clear();
     BuildSettings::Set("serverTime.url", "unsupported://nowhere");  // fails at once, through the hand-off
 

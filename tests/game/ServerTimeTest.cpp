@@ -63,7 +63,6 @@ struct Fixture {
     Fixture() {
         Log::SetEcho(false);
         RegisterGame();
-        EZ_Time::Reset();
         listener = Log::AddListener([this](const std::string& m, const std::string&, LogType type) {
             lines.push_back(m);
             if (m == "Getting server time..") firstFailure = -1;  // times count from this fetch's failure

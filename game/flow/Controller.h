@@ -1,0 +1,81 @@
+// The game controller of "Game_Runner": finds the scene's panels and buttons, loads the road, the
+// characters and the power-up templates behind the progress bar, switches the shops and runs the run.
+// Sits on the scene camera's object with StaticParams, SmoothFollow and the bonus-upgrade shop.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "game/flow/RunTypes.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Signal.h"
+
+namespace platform {
+class Button;
+class Text;
+class UIRect;
+class WorldBendController;
+}  // namespace platform
+namespace Game::Scripts::UI {
+class UISwipeButtonsController;
+}
+class ShopControllerPlayers;
+class StaticParams;
+class SmoothFollow;
+class Track;
+
+class Controller : public platform::Behaviour {
+  public:
+    // Run state that outlives the scene.
+    static inline platform::Ref<Controller> instance;
+    static inline RunnerLevelType targetRunnerLevelType = RunnerLevelType::City;
+    static inline RunnerLevelType curRunnerLevelType = RunnerLevelType::none;
+    static inline std::vector<platform::Ref<Track>> list_ActiveSections;
+    static inline platform::Ref<Track> startPlatform;
+    static inline platform::Signal<> OnGameOver;  // delGameOver
+    static inline platform::Signal<> OnRestart;   // dRestart
+
+    int32_t sectionsToLoad = 3;
+    std::vector<platform::ObjectRef> _srcPlayers;
+    platform::Ref<Game::Scripts::UI::UISwipeButtonsController> _uISwipeButtonsController;
+    platform::Ref<ShopControllerPlayers> _shopControllerPlayers;
+    GameMenu currentGameMenu = GameMenu::shopPlayer;
+    platform::ObjectRef goButtonChangeShop;
+    std::vector<platform::ObjectRef> list_BonusesOnScene;
+    float lastZpos = 0;
+    platform::Ref<platform::WorldBendController> curvedController;
+    float lerpToY = 6;
+    platform::Ref<StaticParams> staticParams;
+    platform::Ref<SmoothFollow> cameraScript;
+    platform::ObjectRef goPanelGameover, goPanelInGame, goPanelShopPlayers, goPanelShopBonuses,
+        goPanelLoading, goPanelColorChanger;
+    platform::Ref<platform::Button> btnRestart, btnRating, btnMenu, btnPlay, btnButtonShopBonusesBack,
+        btnButtonPaint, btnButtonShowTasks_InGame, ButtonStorymodeBack;
+    platform::ObjectRef shopPlayersLookAt, shopBonusesElements;
+    platform::Ref<platform::Text> textScore_InGame, textCoins_InGame, textScoreGameOver, textLoading;
+    platform::Ref<platform::UIRect> RectTransformImage_ProgressBarProcess;
+    int32_t loadPercent = 0;
+    bool isUseRandomVacoom = false;
+    std::mt19937 random;  // seeded from the engine's randomness, so a seeded run repeats
+    std::vector<int32_t> randomMas;
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnDisable() override;
+
+    void Buttons();
+    platform::Routine Loader();
+    platform::Routine LoadSections();
+    void SetLoadingProgress();
+
+    void StartGame();
+    void NullParams();
+    void ButtonChangeShopState();
+    void GoToMainMenu();
+
+    static void Register();
+};

@@ -1,0 +1,34 @@
+// Chooses the player's language once, loads its line-per-id catalogue, translates TextMessage ids, and
+// gives the scene's labels the Cyrillic-capable font for Russian and Ukrainian.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/lang/TextMessage.h"
+#include "platform/core/Behaviour.h"
+
+namespace platform {
+class FontAsset;
+class TextResource;
+}  // namespace platform
+
+class Language : public platform::Behaviour {
+  public:
+    static inline std::string sLanguage;
+    static inline std::vector<std::string> actualText;
+    static inline const platform::FontAsset* RU = nullptr;
+    static inline const platform::FontAsset* EN = nullptr;
+
+    bool isDebug = false;
+    platform::TextResource* sourceTexts = nullptr;
+
+    void OnCreate() override;
+    void OnSceneLoaded(const std::string& scene) override;
+
+    static std::string Translate(TextMessage _tm);
+    static void SetKyrillicFont();
+    static const platform::FontAsset* DefineTextFont();
+
+    static void Register();
+};
