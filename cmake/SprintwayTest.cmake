@@ -7,6 +7,7 @@ function(sprintway_add_test name)
   target_compile_definitions(${name} PRIVATE
     SPRINTWAY_ASSETS_DIR="${SPRINTWAY_ASSETS_DIR}"
     SPRINTWAY_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    SPRINTWAY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SPRINTWAY_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()

@@ -6,11 +6,13 @@
 #include "game/audio/AudioHandler.h"
 #include "game/audio/AudioStartup.h"
 #include "game/debug/RegisterDebug.h"
+#include "game/flow/RegisterFlow.h"
 #include "game/menus/RegisterMenus.h"
 #include "game/tasks/EZ_Time.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterGame() {
+    RegisterFlow();
     EZ_Time::Register();
     platform::TypeRegistry::Register<Qesk::AudioController>("Qesk.AudioController");
     platform::TypeRegistry::Register<Qesk::AudioHandler>("Qesk.AudioHandler")

@@ -1,6 +1,9 @@
 #include "tests/game/GameHarness.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "app/sprintway/Modules.h"
 #include "platform/core/Objects.h"
@@ -27,6 +30,29 @@ platform::EngineConfig Prepare(const GameOptions& options) {
 }
 
 }  // namespace
+
+std::filesystem::path RealResourcesWithScenes(const std::filesystem::path& scenes) {
+    namespace fs = std::filesystem;
+    fs::path source = scenes.empty() ? fs::path(SPRINTWAY_SOURCE_DIR) / "tests/game/fixtures/scenes" : scenes;
+    fs::path folder = fs::temp_directory_path() / ("sprintway-game-" + std::to_string(::getpid()) + "-" +
+                                                   std::to_string(std::hash<std::string>{}(source.string())));
+    std::error_code ec;
+    if (!fs::exists(folder / "resources", ec)) {
+        fs::create_directories(folder);
+        fs::create_directory_symlink(source, folder / "scenes", ec);
+        fs::create_directory_symlink(fs::path(SPRINTWAY_ASSETS_DIR) / "resources", folder / "resources", ec);
+        // Gone when the test program ends.
+        static std::vector<fs::path> made;
+        static struct Cleanup {
+            ~Cleanup() {
+                for (auto& f : made)
+                    fs::remove_all(f);
+            }
+        } cleanup;
+        made.push_back(folder);
+    }
+    return folder;
+}
 
 GameHarness::GameHarness(GameOptions options) : engine(Prepare(options)) {}
 

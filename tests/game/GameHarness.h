@@ -25,6 +25,10 @@ struct GameOptions {
     uint64_t seed = 1;
 };
 
+// The real resources with the scenes of a test folder (default: tests/game/fixtures/scenes, which has
+// "Empty"), for tests of templates that need no real scene.
+std::filesystem::path RealResourcesWithScenes(const std::filesystem::path& scenes = {});
+
 class GameHarness {
   public:
     static constexpr float kFrame = 1.0f / 60;

@@ -1,0 +1,4 @@
+// Registers the game-flow types (run state, game controller) with the engine.
+#pragma once
+
+void RegisterFlow();
