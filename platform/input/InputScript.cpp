@@ -31,25 +31,33 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             if (!(in >> p.x >> p.y)) return fail("expected x and y");
             Kind k = verb == "down" ? Kind::Down : verb == "up" ? Kind::Up : Kind::Move;
             if (verb == "tap") {
-                events_.push_back({frame, Kind::Down, p, Key::None});
-                events_.push_back({frame + 1, Kind::Up, p, Key::None});
+                events_.push_back({frame, Kind::Down, p, Key::None, {}});
+                events_.push_back({frame + 1, Kind::Up, p, Key::None, {}});
             } else {
-                events_.push_back({frame, k, p, Key::None});
+                events_.push_back({frame, k, p, Key::None, {}});
             }
         } else if (verb == "swipe") {
             glm::vec2 a, b;
             if (!(in >> a.x >> a.y >> b.x >> b.y)) return fail("expected x0 y0 x1 y1");
-            events_.push_back({frame, Kind::Down, a, Key::None});
-            events_.push_back({frame + 1, Kind::Up, b, Key::None});
+            events_.push_back({frame, Kind::Down, a, Key::None, {}});
+            events_.push_back({frame + 1, Kind::Up, b, Key::None, {}});
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             std::string name;
             in >> name;
             Key key = Input::KeyFromName(name);
             if (key == Key::None) return fail("expected a key name such as Escape, Q, Left or F12");
-            if (verb != "keyup") events_.push_back({frame, Kind::KeyDown, {}, key});
-            if (verb != "keydown") events_.push_back({frame, Kind::KeyUp, {}, key});
+            if (verb != "keyup") events_.push_back({frame, Kind::KeyDown, {}, key, {}});
+            if (verb != "keydown") events_.push_back({frame, Kind::KeyUp, {}, key, {}});
+        } else if (verb == "click") {
+            std::string name;
+            std::getline(in >> std::ws, name);
+            while (!name.empty() && (name.back() == '\r' || name.back() == ' ' || name.back() == '\t'))
+                name.pop_back();
+            if (name.empty()) return fail("expected the name of a UI object to click");
+            events_.push_back({frame, Kind::ClickDown, {}, Key::None, name});
+            events_.push_back({frame + 1, Kind::ClickUp, {}, Key::None, name});
         } else {
-            return fail("unknown action (down, up, move, tap, swipe, key, keydown, keyup)");
+            return fail("unknown action (down, up, move, tap, swipe, click, key, keydown, keyup)");
         }
     }
     std::stable_sort(events_.begin(), events_.end(),
@@ -86,6 +94,20 @@ void InputScript::Feed(uint64_t frame) {
                 break;
             case Kind::KeyUp:
                 Input::QueueKeyUp(e.key);
+                break;
+            case Kind::ClickDown:
+                if (!finder_ || !finder_(e.target, clickAt_)) {
+                    if (error_.empty())
+                        error_ = "input script: frame " + std::to_string(frame) + ": no UI object \"" +
+                                 e.target + "\" on screen to click";
+                    clickMissed_ = true;  // its release goes too
+                    break;
+                }
+                clickMissed_ = false;
+                Input::QueuePointerDown(clickAt_);
+                break;
+            case Kind::ClickUp:
+                if (!clickMissed_) Input::QueuePointerUp(clickAt_);
                 break;
         }
     }

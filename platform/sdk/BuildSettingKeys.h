@@ -35,5 +35,7 @@ inline constexpr const char* kStoreLinkPrefix = "promo.storeLinkPrefix";
 inline constexpr const char* kPromotedPackage = "promo.package";
 inline constexpr const char* kInstalledPackages = "installedPackages";
 inline constexpr const char* kInstalledPackagesError = "installedPackages.queryError";
+// The keys that change stored values or make the runner invulnerable (Z, X, Q); off for players.
+inline constexpr const char* kDebugKeys = "debug.keys";
 
 }  // namespace platform::settings

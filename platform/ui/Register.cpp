@@ -59,6 +59,23 @@ TypeBuilder<T>& SelectableFields(TypeBuilder<T>& b) {
 }  // namespace
 
 void RegisterUITypes() {
+    EnumNames<TextAnchor>::Set({{"UpperLeft", TextAnchor::UpperLeft},
+                                {"UpperCenter", TextAnchor::UpperCenter},
+                                {"UpperRight", TextAnchor::UpperRight},
+                                {"MiddleLeft", TextAnchor::MiddleLeft},
+                                {"MiddleCenter", TextAnchor::MiddleCenter},
+                                {"MiddleRight", TextAnchor::MiddleRight},
+                                {"LowerLeft", TextAnchor::LowerLeft},
+                                {"LowerCenter", TextAnchor::LowerCenter},
+                                {"LowerRight", TextAnchor::LowerRight}});
+    EnumNames<TextOverflow>::Set({{"Wrap", TextOverflow::Wrap},
+                                  {"Overflow", TextOverflow::Overflow},
+                                  {"Truncate", TextOverflow::Truncate}});
+    EnumNames<RenderMode>::Set(
+        {{"ScreenOverlay", RenderMode::ScreenOverlay}, {"ScreenCamera", RenderMode::ScreenCamera}});
+    EnumNames<ScaleMode>::Set({{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+                               {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
+    EnumNames<FillMethod>::Set({{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
     TypeRegistry::Register<UIRect>("UIRect")
         .Field("anchorMin", &UIRect::anchorMin)
         .Field("anchorMax", &UIRect::anchorMax)

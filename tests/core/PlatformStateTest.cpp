@@ -146,3 +146,28 @@ TEST(DateTime, SecondsRoundTripAndDefaultText) {
     EXPECT_EQ(DateTime(2024, 3, 7, 13, 5, 9).ToString(), "3/7/2024 1:05:09 PM");
     EXPECT_EQ(DateTime(2024, 3, 7).ToString(), "3/7/2024 12:00:00 AM");
 }
+
+TEST(InputScript, ClicksANamedObjectAndSaysWhenItIsNotThere) {
+    TestEngine t;
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("2 click ButtonPlay\n5 click Nowhere\n", error)) << error;
+    EXPECT_FALSE(script.Parse("2 click   \n", error));
+    ASSERT_TRUE(script.Parse("2 click ButtonPlay\n5 click Nowhere\n", error)) << error;
+    script.SetTargetFinder([](std::string_view name, glm::vec2& centre) {
+        if (name != "ButtonPlay") return false;
+        centre = {640, 100};
+        return true;
+    });
+    std::vector<std::string> seen;
+    for (uint64_t frame = 1; frame <= 6; ++frame) {
+        script.Feed(frame);
+        t.Frames(1);
+        if (Input::PointerDown())
+            seen.push_back(std::to_string(frame) + " down " +
+                           std::to_string(int(Input::PointerPosition().x)));
+        if (Input::PointerUp()) seen.push_back(std::to_string(frame) + " up");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 down 640", "3 up"})) << "the missing object presses nothing";
+    EXPECT_NE(script.Error().find("frame 5: no UI object \"Nowhere\""), std::string::npos) << script.Error();
+}

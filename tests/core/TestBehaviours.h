@@ -21,8 +21,11 @@ inline void Note(const std::string& line) {
     Journal().push_back(line);
 }
 
+enum class Mood { calm = 0, eager = 1 };
+
 class Recorder : public platform::Behaviour {
   public:
+    Mood mood = Mood::calm;
     platform::ObjectRef target;
     platform::Ref<Recorder> peer;
     float speed = 0;
@@ -58,7 +61,9 @@ inline void RegisterTestTypes() {
         .Field("count", &Recorder::count)
         .Field("label", &Recorder::label)
         .Field("items", &Recorder::items)
-        .Field("tint", &Recorder::tint);
+        .Field("tint", &Recorder::tint)
+        .Field("mood", &Recorder::mood);
+    platform::EnumNames<Mood>::Set({{"calm", Mood::calm}, {"eager", Mood::eager}});
     platform::TypeRegistry::Register<Ticker>("Ticker");
 }
 

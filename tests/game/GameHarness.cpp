@@ -10,7 +10,7 @@
 #include "platform/device/Device.h"
 #include "platform/sdk/BuildSettings.h"
 #include "platform/store/StoredValues.h"
-#include "platform/ui/UIRect.h"
+#include "platform/ui/ScreenTarget.h"
 
 namespace testing_support {
 namespace {
@@ -23,6 +23,7 @@ platform::EngineConfig Prepare(const GameOptions& options) {
     for (auto& [key, value] : options.settings)
         platform::BuildSettings::Set(key, value);
     platform::Device::SetScreenSize(options.screenWidth, options.screenHeight);
+    platform::Device::ResetQuit();
     platform::EngineConfig config;
     config.assets = options.assets;
     config.seed = options.seed;
@@ -83,13 +84,11 @@ bool GameHarness::StepUntil(const std::function<bool()>& done, int frames) {
 }
 
 void GameHarness::Click(std::string_view objectName) {
-    platform::SceneObject* o = platform::Objects::Find(objectName);
-    auto* rect = o ? o->GetBehaviour<platform::UIRect>() : nullptr;
-    if (!rect || rect->ScreenRect().Empty()) {
+    glm::vec2 centre;
+    if (!platform::FindScreenTarget(objectName, centre)) {
         ADD_FAILURE() << "no active UI object \"" << objectName << "\" on screen to click";
         return;
     }
-    glm::vec2 centre = rect->ScreenRect().Center();
     platform::Input::QueuePointerDown(centre);
     Step();
     platform::Input::QueuePointerUp(centre);
