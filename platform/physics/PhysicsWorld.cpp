@@ -151,7 +151,7 @@ void PhysicsWorld::RefreshProxies() {
         }
         p.trigger = c.isTrigger;
         // Most colliders of a road sit still: keep their shape while nothing it comes from changed.
-        const uint64_t stamp = object.TransformStamp();
+        const uint64_t stamp = c.TurnsWithObject() ? object.TransformStamp() : object.PlacementStamp();
         const glm::vec4 params = c.ShapeParams();
         if (p.poseStamp == stamp && p.center == c.center && p.params == params && p.body < 0 &&
             p.inStaticGrid)
