@@ -3,6 +3,7 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 
@@ -235,9 +236,14 @@ void SceneObject::Translate(glm::vec3 delta, Space space) {
 
 void SceneObject::Rotate(glm::vec3 axis, float degrees, Space space) {
     const glm::quat turn = TurnOf(axis, degrees);
-    if (space == Space::Self)
-        SetLocalRotation(localRotation_ * turn);
-    else
+    if (space == Space::Self) {
+        // A product of unit quaternions drifts from unit length only slowly: renormalise when it shows.
+        glm::quat q = localRotation_ * turn;
+        const float norm = glm::dot(q, q);
+        if (std::abs(norm - 1) > 1e-5f) q = glm::normalize(q);
+        localRotation_ = q;
+        Turned();
+    } else
         SetRotation(turn * Rotation());
 }
 
