@@ -1,7 +1,8 @@
 // What the UI costs a frame on a 500-element canvas (a shop-like list of 100 entries, each a button with
 // a picture, a label, a price and an icon, in a scroll area): the layout, a hit test, the whole frame
-// step, the draw list, and a rebuild after the tree changed shape. "allocs" counts heap allocations per
-// iteration: the steady state should make none.
+// step, the draw list, and a rebuild after the tree changed shape. A layout with nothing changed since
+// the last one only checks that; another after a scroll shows the cost of a real one. "allocs" counts heap
+// allocations per iteration: the steady state should make none.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -48,6 +49,7 @@ struct Shop {
         scroll->horizontal = false;
         SceneObject* list = Objects::Create("List", window);
         UIRect& lr = UIRect::Of(*list);
+        listRect = &lr;
         lr.anchorMin = {0, 1};
         lr.anchorMax = {1, 1};
         lr.pivot = {0.5f, 1};
@@ -90,6 +92,7 @@ struct Shop {
     }
     UISystem& UI() { return engine.System<UISystem>(); }
     Engine engine;
+    UIRect* listRect = nullptr;
 };
 
 void Allocs(benchmark::State& state, long before) {
@@ -97,6 +100,24 @@ void Allocs(benchmark::State& state, long before) {
         benchmark::Counter(double(AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
+// The list scrolled by a pixel between layouts, so every one is laid out afresh.
+void BM_LayoutAfterChange(benchmark::State& state) {
+    Shop shop;
+    state.counters["nodes"] = double(shop.UI().Tree().NodeCount());
+    long before = AllocationCount();
+    float scrolled = 0;
+    for (auto _ : state) {
+        scrolled = 1 - scrolled;
+        shop.listRect->anchoredPosition.y = scrolled;
+        shop.UI().Layout();
+    }
+    Allocs(state, before);
+    state.counters["layouts"] =
+        benchmark::Counter(double(shop.UI().Tree().Layouts()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LayoutAfterChange);
+
+// Nothing changed since the last layout: the canvas only checks that.
 void BM_Layout(benchmark::State& state) {
     Shop shop;
     state.counters["nodes"] = double(shop.UI().Tree().NodeCount());

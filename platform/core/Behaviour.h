@@ -3,6 +3,7 @@
 // its first call.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -96,8 +97,11 @@ class Behaviour {
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     HandleId id_;
+    static constexpr int kStepKinds = 4;
+    static constexpr uint32_t kNoSlot = ~0u;
     unsigned steps_ = ~0u;
     size_t activeIndex_ = 0;
+    uint32_t stepSlots_[kStepKinds] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};  // in the engine's step lists
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/ClassStatics.h"
 #include "platform/core/DataFile.h"
@@ -111,11 +112,19 @@ void Engine::LogException(Behaviour& b, const char* step, const char* what) {
 template <class Call>
 void Engine::ForEachActive(unsigned stepBit, const char* stepName, Call step) {
     // Anything may be created or destroyed by a step: walk by index and check each entry as we go.
-    const size_t n = active_.size();
+    const int kind = std::countr_zero(stepBit);
+    std::vector<Behaviour*>& list = stepLists_[kind];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = active_[i];
-        if (!b || !b->started_ || !(b->steps_ & stepBit)) continue;
+        Behaviour* b = list[i];
+        if (!b || !b->started_) continue;
         Guard(*b, stepName, [&] { step(*b); });
+        if (!(b->steps_ & stepBit) && b->stepSlots_[kind] == i) {
+            // Its type has no such step: it has been called for the last time.
+            list[i] = nullptr;
+            b->stepSlots_[kind] = Behaviour::kNoSlot;
+            activeHoles_ = true;
+        }
     }
 }
 
@@ -388,6 +397,16 @@ void Engine::CompactActive() {
         active_[out++] = b;
     }
     active_.resize(out);
+    for (int kind = 0; kind < Behaviour::kStepKinds; ++kind) {
+        std::vector<Behaviour*>& list = stepLists_[kind];
+        out = 0;
+        for (Behaviour* b : list) {
+            if (!b) continue;
+            b->stepSlots_[kind] = uint32_t(out);
+            list[out++] = b;
+        }
+        list.resize(out);
+    }
 }
 
 // Activation --------------------------------------------------------------------------------------
@@ -396,6 +415,11 @@ void Engine::Enable(Behaviour& b) {
     b.live_ = true;
     b.activeIndex_ = active_.size();
     active_.push_back(&b);
+    for (int kind = 0; kind < Behaviour::kStepKinds; ++kind)
+        if (b.steps_ & (1u << kind)) {
+            b.stepSlots_[kind] = uint32_t(stepLists_[kind].size());
+            stepLists_[kind].push_back(&b);
+        }
     ++activeCount_;
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
@@ -407,6 +431,11 @@ void Engine::Enable(Behaviour& b) {
 void Engine::Disable(Behaviour& b) {
     b.live_ = false;
     active_[b.activeIndex_] = nullptr;
+    for (int kind = 0; kind < Behaviour::kStepKinds; ++kind)
+        if (b.stepSlots_[kind] != Behaviour::kNoSlot) {
+            stepLists_[kind][b.stepSlots_[kind]] = nullptr;
+            b.stepSlots_[kind] = Behaviour::kNoSlot;
+        }
     activeHoles_ = true;
     --activeCount_;
     Guard(b, "disable", [&b] { b.OnDisable(); });

@@ -119,6 +119,9 @@ class Engine {
     std::unique_ptr<Resources> resources_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Behaviour*> active_;
+    // The active behaviours that have a step of each kind, in the order of active_, so a step visits
+    // only those that take it.
+    std::vector<Behaviour*> stepLists_[Behaviour::kStepKinds];
     size_t activeCount_ = 0;
     bool activeHoles_ = false;
     std::vector<std::pair<Behaviour*, HandleId>> pendingStart_;

@@ -3,6 +3,7 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 
@@ -128,6 +129,28 @@ glm::quat FromEuler(glm::vec3 d) {
     return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
            glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
+glm::mat3 Diagonal(glm::vec3 s) {
+    glm::mat3 m(0);
+    m[0][0] = s.x;
+    m[1][1] = s.y;
+    m[2][2] = s.z;
+    return m;
+}
+// Objects that keep turning mostly turn by the same step: remember the last one.
+glm::quat TurnOf(glm::vec3 axis, float degrees) {
+    struct Last {
+        glm::vec3 axis{0, 1, 0};
+        float degrees = 0;
+        glm::quat turn{1, 0, 0, 0};
+    };
+    thread_local Last last;
+    if (degrees != last.degrees || axis != last.axis) {
+        last.axis = axis;
+        last.degrees = degrees;
+        last.turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    }
+    return last.turn;
+}
 glm::vec3 ToEuler(glm::quat q) {
     float y, x, z;
     glm::extractEulerAngleYXZ(glm::mat4_cast(q), y, x, z);
@@ -143,7 +166,7 @@ glm::vec3 SceneObject::LocalEulerAngles() const {
 }
 void SceneObject::SetLocalEulerAngles(glm::vec3 degrees) {
     localRotation_ = FromEuler(degrees);
-    Moved();
+    Turned();
 }
 glm::vec3 SceneObject::EulerAngles() const {
     return ToEuler(Rotation());
@@ -152,45 +175,52 @@ void SceneObject::SetEulerAngles(glm::vec3 degrees) {
     SetRotation(FromEuler(degrees));
 }
 
-glm::vec3 SceneObject::Position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
-}
-
 void SceneObject::SetPosition(glm::vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
     Moved();
 }
 
-glm::quat SceneObject::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
-}
-
 void SceneObject::SetRotation(glm::quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
-    Moved();
+    Turned();
 }
 
-glm::vec3 SceneObject::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+void SceneObject::Invalidate() {
+    worldDirty_ = true;
+    for (SceneObject* c : children_)
+        if (!c->worldDirty_) c->Invalidate();
+}
+
+void SceneObject::Place() const {
+    static const WorldPlacement kOrigin;
+    const WorldPlacement& above = parent_ ? parent_->World() : kOrigin;
+    const glm::quat q = localRotation_;
+    world_.position = above.TransformPoint(localPosition_);
+    world_.rotation = parent_ ? above.rotation * q : q;
+    world_.rotated = above.rotated || q.x != 0 || q.y != 0 || q.z != 0;
+    if (world_.rotated) {
+        const glm::mat3 aboveLinear = above.rotated ? above.linear : Diagonal(above.scale);
+        world_.linear = aboveLinear * glm::mat3_cast(q) * Diagonal(localScale_);
+    }
+    world_.scale = above.scale * localScale_;
+    worldStamp_ = parent_ ? std::max(moved_, parent_->worldStamp_) : moved_;
+    worldDirty_ = false;
 }
 
 uint64_t SceneObject::TransformStamp() const {
-    uint64_t stamp = 0;
-    for (const SceneObject* o = this; o; o = o->parent_)
-        stamp = std::max(stamp, o->moved_);
-    return stamp;
+    if (!worldDirty_) return worldStamp_;
+    return parent_ ? std::max(moved_, parent_->TransformStamp()) : moved_;
+}
+
+uint64_t SceneObject::PlacementStamp() const {
+    return parent_ ? std::max(placed_, parent_->TransformStamp()) : placed_;
 }
 
 glm::mat4 SceneObject::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
-}
-
-glm::vec3 SceneObject::TransformPoint(glm::vec3 local) const {
-    glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    const WorldPlacement& w = World();
+    glm::mat4 m(w.rotated ? w.linear : Diagonal(w.scale));
+    m[3] = glm::vec4(w.position, 1);
+    return m;
 }
 
 glm::vec3 SceneObject::InverseTransformPoint(glm::vec3 world) const {
@@ -205,15 +235,20 @@ void SceneObject::Translate(glm::vec3 delta, Space space) {
 }
 
 void SceneObject::Rotate(glm::vec3 axis, float degrees, Space space) {
-    glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-    if (space == Space::Self)
-        SetLocalRotation(localRotation_ * turn);
-    else
+    const glm::quat turn = TurnOf(axis, degrees);
+    if (space == Space::Self) {
+        // A product of unit quaternions drifts from unit length only slowly: renormalise when it shows.
+        glm::quat q = localRotation_ * turn;
+        const float norm = glm::dot(q, q);
+        if (std::abs(norm - 1) > 1e-5f) q = glm::normalize(q);
+        localRotation_ = q;
+        Turned();
+    } else
         SetRotation(turn * Rotation());
 }
 
 void SceneObject::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
-    glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    const glm::quat turn = TurnOf(axis, degrees);
     SetPosition(point + turn * (Position() - point));
     SetRotation(turn * Rotation());
 }

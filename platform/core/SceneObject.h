@@ -36,6 +36,20 @@ class ObjectRef {
 
 enum class Space { Self, World };
 
+// Where an object is in the world: a linear map (rotation and scale) and an offset, composed down
+// from the root. Without a turn anywhere above, `linear` is left alone and `scale` does its work.
+struct WorldPlacement {
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1};  // lossy
+    glm::mat3 linear{1};
+    bool rotated = false;
+
+    glm::vec3 TransformPoint(glm::vec3 local) const {
+        return position + (rotated ? linear * local : scale * local);
+    }
+};
+
 class SceneObject {
   public:
     SceneObject(const SceneObject&) = delete;
@@ -82,7 +96,7 @@ class SceneObject {
     glm::quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat q) {
         localRotation_ = glm::normalize(q);
-        Moved();
+        Turned();
     }
     glm::vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 s) {
@@ -92,13 +106,18 @@ class SceneObject {
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
-    glm::vec3 Position() const;
+    glm::vec3 Position() const { return World().position; }
     void SetPosition(glm::vec3 world);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const { return World().rotation; }
     void SetRotation(glm::quat world);
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(glm::vec3 degrees);
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const { return World().scale; }
+    // Kept until this object or one above it changes, so reading it again costs nothing.
+    const WorldPlacement& World() const {
+        if (worldDirty_) Place();
+        return world_;
+    }
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
@@ -106,7 +125,10 @@ class SceneObject {
     // Grows whenever this object or one above it moves, turns, scales or changes parent, so a cache
     // of anything derived from the world transform can tell at a glance that it is still good.
     uint64_t TransformStamp() const;
-    glm::vec3 TransformPoint(glm::vec3 local) const;
+    // The same, except that the object's own turns leave it alone: its world position and scale do
+    // not depend on them.
+    uint64_t PlacementStamp() const;
+    glm::vec3 TransformPoint(glm::vec3 local) const { return World().TransformPoint(local); }
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
     glm::vec3 TransformDirection(glm::vec3 local) const { return Rotation() * local; }
 
@@ -154,9 +176,22 @@ class SceneObject {
     bool destroyed_ = false;
     bool template_ = false;  // root of a template tree
     bool keep_ = false;
-    size_t index_ = 0;  // in the engine's object list
-    uint64_t moved_ = 0;
-    void Moved() { moved_ = ++moveCounter_; }
+    size_t index_ = 0;     // in the engine's object list
+    uint64_t moved_ = 0;   // the last change of any of its own transform
+    uint64_t placed_ = 0;  // ... leaving out changes of its rotation alone
+    mutable WorldPlacement world_;
+    mutable uint64_t worldStamp_ = 0;
+    mutable bool worldDirty_ = true;  // when set, it is set on every object below too
+    void Moved() {
+        moved_ = placed_ = ++moveCounter_;
+        if (!worldDirty_) Invalidate();
+    }
+    void Turned() {
+        moved_ = ++moveCounter_;
+        if (!worldDirty_) Invalidate();
+    }
+    void Invalidate();
+    void Place() const;
     static inline uint64_t moveCounter_ = 0;
 };
 

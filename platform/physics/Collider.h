@@ -27,6 +27,8 @@ class Collider : public Behaviour {
     virtual WorldShape ShapeAt(const Pose& pose) const = 0;
     // The shape's own settings in one value (a box's size, a sphere's radius), to notice a change.
     virtual glm::vec4 ShapeParams() const = 0;
+    // Whether turning the object alone changes the shape; a sphere about its object's origin does not.
+    virtual bool TurnsWithObject() const { return true; }
 
     // The nearest active Rigidbody on this object or above it, or null.
     Rigidbody* AttachedBody() const;

@@ -35,6 +35,7 @@ void PhysicsWorld::Add(Collider& collider) {
     p.parent = collider.Object().Parent();
     proxies_.push_back(p);
     anyNeedsBody_ = true;  // resolved at the next step, like everything else about a newcomer
+    groupsDirty_ = true;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -49,6 +50,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     }
     proxies_.pop_back();
     collider.link_.Reset();
+    groupsDirty_ = true;  // indices moved
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -83,6 +85,7 @@ void PhysicsWorld::ResolveBodies() {
         p.needsBody = true;
     anyNeedsBody_ = true;
     bodiesChanged_ = false;
+    groupsDirty_ = true;
 }
 
 int32_t PhysicsWorld::FindBody(const SceneObject& object) const {
@@ -147,11 +150,13 @@ void PhysicsWorld::RefreshProxies() {
         }
         if (anyNeedsBody_ && p.needsBody) {
             p.needsBody = false;
-            p.body = FindBody(object);
+            const int32_t body = FindBody(object);
+            if (body != p.body) groupsDirty_ = true;
+            p.body = body;
         }
         p.trigger = c.isTrigger;
         // Most colliders of a road sit still: keep their shape while nothing it comes from changed.
-        const uint64_t stamp = object.TransformStamp();
+        const uint64_t stamp = c.TurnsWithObject() ? object.TransformStamp() : object.PlacementStamp();
         const glm::vec4 params = c.ShapeParams();
         if (p.poseStamp == stamp && p.center == c.center && p.params == params && p.body < 0 &&
             p.inStaticGrid)
@@ -187,6 +192,9 @@ void PhysicsWorld::BuildStaticGrid() {
 }
 
 void PhysicsWorld::GroupBodyProxies() {
+    // Bodies' colliders stay grouped until one joins, leaves or changes body.
+    if (!groupsDirty_) return;
+    groupsDirty_ = false;
     groupKeys_.clear();
     for (uint32_t i = 0; i < proxies_.size(); ++i)
         if (proxies_[i].body >= 0) groupKeys_.push_back(uint64_t(proxies_[i].body) << 32 | i);

@@ -151,6 +151,7 @@ class PhysicsWorld : public EngineSystem {
     bool bodiesChanged_ = false;
     bool anyNeedsBody_ = false;
     bool staticDirty_ = true;
+    bool groupsDirty_ = true;
 };
 
 template <class F>

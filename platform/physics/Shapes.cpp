@@ -7,52 +7,13 @@
 #include "platform/core/SceneObject.h"
 
 namespace platform {
-namespace {
-
-glm::mat3 Diagonal(glm::vec3 s) {
-    glm::mat3 m(0);
-    m[0][0] = s.x;
-    m[1][1] = s.y;
-    m[2][2] = s.z;
-    return m;
-}
-
-}  // namespace
-
-namespace {
-
-// Same composition as the transform's own TransformPoint, so bounds agree with Position().
-void Apply(Pose& pose, const SceneObject& object) {
-    const glm::quat q = object.LocalRotation();
-    const glm::vec3 s = object.LocalScale();
-    pose.position = pose.TransformPoint(object.LocalPosition());
-    if (pose.rotated || q.x != 0 || q.y != 0 || q.z != 0) {
-        const glm::mat3 parentLinear = pose.rotated ? pose.linear : Diagonal(pose.scale);
-        pose.linear = parentLinear * glm::mat3_cast(q) * Diagonal(s);
-        pose.rotated = true;
-    }
-    pose.scale *= s;
-}
-
-}  // namespace
-
 Pose WorldPoseOf(const SceneObject& object) {
-    // Root first; objects rarely sit more than a few levels deep.
-    constexpr int kDepth = 16;
-    const SceneObject* chain[kDepth];
-    int depth = 0;
-    for (const SceneObject* o = &object; o; o = o->Parent()) {
-        if (depth == kDepth) {
-            Pose pose = WorldPoseOf(*o);
-            for (int i = depth - 1; i >= 0; --i)
-                Apply(pose, *chain[i]);
-            return pose;
-        }
-        chain[depth++] = o;
-    }
+    const WorldPlacement& w = object.World();
     Pose pose;
-    for (int i = depth - 1; i >= 0; --i)
-        Apply(pose, *chain[i]);
+    pose.position = w.position;
+    pose.scale = w.scale;
+    pose.rotated = w.rotated;
+    if (w.rotated) pose.linear = w.linear;
     return pose;
 }
 

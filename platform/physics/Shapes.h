@@ -12,7 +12,7 @@ namespace platform {
 
 class SceneObject;
 
-// An object's placement in the world, gathered in one walk up its parents.
+// An object's placement in the world, as its transform keeps it.
 struct Pose {
     glm::vec3 position{0};
     glm::mat3 linear{1};  // rotation and scale; only filled in when something on the way is rotated

@@ -11,6 +11,7 @@ class SphereCollider : public Collider {
 
     WorldShape ShapeAt(const Pose& pose) const override;
     glm::vec4 ShapeParams() const override { return {radius, 0, 0, 1}; }
+    bool TurnsWithObject() const override { return center != glm::vec3(0); }
 };
 
 }  // namespace platform

@@ -76,6 +76,8 @@ void LayoutPass::LayOut(CanvasNodes& c, glm::vec2 screen) {
     if (c.nodes.empty()) return;
     float factor = c.scaler ? c.scaler->ScaleFor(screen) : 1.0f;
     if (!(factor > 0)) factor = 1;
+    for (UINode& n : c.nodes)
+        n.measured = false;
     UINode& root = c.nodes[0];
     root.localMin = glm::vec2(0);
     root.size = screen / factor;
@@ -136,7 +138,10 @@ float LayoutPass::PreferredWidth(CanvasNodes& c, uint32_t index, glm::vec2 paren
             if (InLayout(c.nodes[k])) widest = std::max(widest, PreferredWidth(c, k, own, scale));
         return g.padding.x + g.padding.y + widest;
     }
-    if (n.text) return n.text->PreferredSize(own.x, scale).x;
+    if (n.text) {
+        n.measured = true;
+        return n.text->PreferredSize(own.x, scale).x;
+    }
     return own.x;
 }
 
@@ -150,7 +155,10 @@ float LayoutPass::PreferredHeight(CanvasNodes& c, uint32_t index, float width, g
     glm::vec2 scale = parentScale * ScaleOf(*n.object);
     if (n.layout) return GroupHeight(c, index, width, scale, minimum);
     if (minimum) return 0;
-    if (n.text) return n.text->PreferredSize(width, scale).y;
+    if (n.text) {
+        n.measured = true;
+        return n.text->PreferredSize(width, scale).y;
+    }
     return n.rect ? OwnSize(*n.rect, parentSize).y : parentSize.y;
 }
 

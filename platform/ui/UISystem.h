@@ -1,7 +1,7 @@
-// The UI of one engine: its canvases, laid out at the start of every frame (after input) and then
-// handed the pointer; the buttons' tints, brought up to date before drawing; the immediate-mode
-// commands of the frame; and, when the front end asks, the frame's draw list. Made on first use by
-// `engine.System<UISystem>()`; game code usually reaches it through EventSystem.
+// The UI of one engine: its canvases, laid out at the start of a frame (after input) when anything
+// their layout reads changed, and then handed the pointer; the buttons' tints, brought up to date
+// before drawing; the immediate-mode commands of the frame; and, when the front end asks, the frame's draw
+// list. Made on first use by `engine.System<UISystem>()`; game code usually reaches it through EventSystem.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -30,8 +30,8 @@ class UISystem : public EngineSystem {
     void Draw() override;
     void SceneUnloading() override;
 
-    // Lays out every canvas now, for the present screen size (it happens by itself at the start of
-    // every frame).
+    // Lays out every canvas now, for the present screen size, unless nothing it reads changed since
+    // (it happens by itself at the start of every frame).
     void Layout();
     // Whether the pointer is over a raycast target of the UI, or over an immediate-mode control, as of
     // the start of this frame.

@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutInputs.h"
 #include "platform/ui/LayoutPass.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/SortingLayers.h"
@@ -143,6 +144,7 @@ void UITree::Rebuild() {
         c->nodes.clear();
         c->targets.clear();
         c->scaler = nullptr;
+        c->settled = false;
         c->root = !InsideAnotherCanvas(*c->canvas);
         if (c->root) AddSubtree(*c, &c->canvas->Object(), -1);
     }
@@ -167,8 +169,16 @@ void UITree::Sort() {
 void UITree::Update(glm::vec2 screen) {
     if (ShapeChanged()) Rebuild();
     Sort();
-    for (CanvasNodes* c : order_)
+    for (CanvasNodes* c : order_) {
+        const bool changed = LayoutInputs::Changed(*c, screen, c->inputs);
+        if (!changed && c->settled) continue;
         LayoutPass::LayOut(*c, screen);
+        ++layouts_;
+        // Fitters and groups write their children's settings: the layout has settled only once laying
+        // out what it left behind leaves it as it was.
+        const bool wrote = LayoutInputs::Store(*c, screen, c->inputs);
+        c->settled = !changed && !wrote;
+    }
 }
 
 SceneObject* UITree::Raycast(glm::vec2 p) const {

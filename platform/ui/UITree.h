@@ -1,7 +1,7 @@
 // The UI's view of the scene: for every canvas, its objects flattened in drawing order (parents before
 // children, earlier siblings first) with the UI elements each one holds. It is rebuilt only when the
 // scene changed shape (an element enabled or disabled, an object added, moved, activated or gone) and
-// laid out again every update. Raycasts walk it from the top.
+// laid out again when anything its layout reads changed. Raycasts walk it from the top.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,7 @@ struct UINode {
     uint32_t end = 0;         // one past its last descendant
     uint32_t childCount = 0;  // the object's children, inactive ones included
     bool active = false;      // an inactive object is a leaf: its children are not listed
+    bool measured = false;    // its text's size was asked for by the last layout
 
     // From the layout. Own units are the rectangle's, measured from its pivot.
     glm::vec2 localMin{0}, size{0};
@@ -55,7 +56,9 @@ struct CanvasNodes {
     bool root = true;  // false: inside another canvas, and drawn as part of it
     uint32_t sequence = 0;
     std::vector<UINode> nodes;
-    std::vector<uint32_t> targets;  // nodes with a graphic, in drawing order
+    std::vector<uint32_t> targets;      // nodes with a graphic, in drawing order
+    std::vector<unsigned char> inputs;  // what the last layout read, see LayoutInputs
+    bool settled = false;               // laying out again with the same inputs would change nothing
 };
 
 class UITree {
@@ -63,7 +66,8 @@ class UITree {
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
 
-    // Rebuilds what changed shape, then lays out every canvas for a screen of this size.
+    // Rebuilds what changed shape, then lays out every canvas for a screen of this size (unless
+    // nothing the layout reads changed since it was last laid out).
     void Update(glm::vec2 screen);
     // Root canvases, bottom first, as of the last update.
     const std::vector<CanvasNodes*>& DrawOrder() const { return order_; }
@@ -73,6 +77,7 @@ class UITree {
     bool Current() const;
     size_t NodeCount() const;
     uint64_t Rebuilds() const { return rebuilds_; }
+    uint64_t Layouts() const { return layouts_; }
 
   private:
     bool ShapeChanged() const;
@@ -85,6 +90,7 @@ class UITree {
     uint64_t version_ = 0;
     uint32_t nextSequence_ = 0;
     uint64_t rebuilds_ = 0;
+    uint64_t layouts_ = 0;
 };
 
 }  // namespace platform

@@ -66,6 +66,44 @@ TEST(Lifecycle, DisabledBehaviourStartsWhenEnabled) {
     EXPECT_LT(IndexOf("A first"), IndexOf("A frame"));
 }
 
+// Each step runs over the behaviours that have it, in the order they were enabled; one that was
+// disabled (or its object deactivated) rejoins at the end, and one whose frame step did nothing once is
+// still asked for its late-frame step.
+TEST(Lifecycle, StepsFollowEnableOrderThroughDisablingAndDeactivation) {
+    TestEngine t;
+    std::vector<SceneObject*> objects;
+    for (const char* name : {"A", "B", "C"}) {
+        objects.push_back(Objects::Create(name));
+        objects.back()->AddBehaviour<Recorder>();
+    }
+    auto* ticker = objects[0]->AddBehaviour<Ticker>();
+    t.Frames(1);
+    auto framesOnly = [] {
+        std::vector<std::string> out;
+        for (const std::string& line : Journal())
+            if (line.ends_with(" frame") || line.ends_with(" late")) out.push_back(line);
+        return out;
+    };
+    Journal().clear();
+    objects[1]->GetBehaviour<Recorder>()->SetEnabled(false);
+    t.Frames(1);
+    EXPECT_EQ(framesOnly(), (std::vector<std::string>{"A frame", "C frame", "A late", "C late"}));
+
+    Journal().clear();
+    objects[1]->GetBehaviour<Recorder>()->SetEnabled(true);
+    objects[0]->SetActive(false);
+    t.Frames(1);
+    EXPECT_EQ(framesOnly(), (std::vector<std::string>{"C frame", "B frame", "C late", "B late"}));
+
+    Journal().clear();
+    objects[0]->SetActive(true);
+    t.Frames(2);
+    EXPECT_EQ(framesOnly(),
+              (std::vector<std::string>{"C frame", "B frame", "A frame", "C late", "B late", "A late",
+                                        "C frame", "B frame", "A frame", "C late", "B late", "A late"}));
+    EXPECT_EQ(ticker->frames, 4) << "the ticker too came back with its object";
+}
+
 TEST(Lifecycle, HandleReadsGoneRightAfterDestructionInTheSameFrame) {
     TestEngine t;
     SceneObject* o = Objects::Create("Doomed");
@@ -193,6 +231,94 @@ TEST(Transform, WorldAndLocalAgreeThroughAParent) {
     looker->Rotate({0, 1, 0}, 180);
     EXPECT_NEAR(looker->Forward().z, 1, 1e-4);
     EXPECT_NEAR(looker->EulerAngles().y, 0, 1e-3);
+}
+
+namespace {
+// The world matrix by the book: every level's translate, rotate and scale multiplied out.
+glm::mat4 ByTheBook(const SceneObject& o) {
+    glm::mat4 local = glm::translate(glm::mat4(1), o.LocalPosition()) * glm::mat4_cast(o.LocalRotation()) *
+                      glm::scale(glm::mat4(1), o.LocalScale());
+    return o.Parent() ? ByTheBook(*o.Parent()) * local : local;
+}
+}  // namespace
+
+// World placements are kept between reads: every change above an object shows in its next read.
+TEST(Transform, EveryChangeAboveShowsInTheWorldPlacementBelow) {
+    struct Change {
+        const char* what;
+        void (*apply)(SceneObject& root, SceneObject& mid, SceneObject& leaf, SceneObject& other);
+        bool leafPlaced;  // the leaf's world position or scale may change
+    };
+    const Change changes[] = {
+        {"root moved",
+         [](SceneObject& r, SceneObject&, SceneObject&, SceneObject&) {
+             r.Translate({1, 2, 3});
+         },
+         true},
+        {"root turned in world space",
+         [](SceneObject& r, SceneObject&, SceneObject&, SceneObject&) {
+             r.Rotate({1, 0, 0}, 30, Space::World);
+         },
+         true},
+        {"mid scaled",
+         [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+             m.SetLocalScale({1, 3, 2});
+         },
+         true},
+        {"mid's Euler angles",
+         [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+             m.SetLocalEulerAngles({0, 45, 10});
+         },
+         true},
+        {"mid moved to another parent",
+         [](SceneObject&, SceneObject& m, SceneObject&, SceneObject& o) { m.SetParent(&o, false); }, true},
+        {"leaf turned",
+         [](SceneObject&, SceneObject&, SceneObject& l, SceneObject&) {
+             l.Rotate({0, 0, 1}, 5);
+         },
+         false},
+        {"leaf looks elsewhere",
+         [](SceneObject&, SceneObject&, SceneObject& l, SceneObject&) {
+             l.LookAt({5, 5, 5});
+         },
+         false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        TestEngine t;
+        SceneObject* root = Objects::Create("Root");
+        root->SetPosition({10, 0, 0});
+        root->SetEulerAngles({0, 90, 0});
+        SceneObject* mid = Objects::Create("Mid", root);
+        mid->SetLocalPosition({0, 1, 2});
+        mid->SetLocalScale({2, 2, 2});
+        SceneObject* leaf = Objects::Create("Leaf", mid);
+        leaf->SetLocalPosition({1, 0, 0});
+        SceneObject* other = Objects::Create("Other");
+        other->SetPosition({-5, 0, 0});
+        // Read everything once, so what follows reads what was kept.
+        (void)leaf->Position();
+        (void)leaf->Rotation();
+        const uint64_t moved = leaf->TransformStamp(), placed = leaf->PlacementStamp();
+
+        change.apply(*root, *mid, *leaf, *other);
+        const glm::mat4 book = ByTheBook(*leaf);
+        const glm::vec3 at = leaf->Position();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(at[axis], book[3][axis], 1e-4f) << "position " << axis;
+        const glm::vec3 forward = leaf->TransformDirection({0, 0, 1});
+        const glm::vec3 bookForward = glm::normalize(glm::vec3(book * glm::vec4(0, 0, 1, 0)));
+        EXPECT_NEAR(glm::dot(forward, bookForward), 1, 1e-4f) << "rotation";
+        const glm::vec3 point = leaf->TransformPoint({0.5f, -1, 2});
+        const glm::vec3 bookPoint = glm::vec3(book * glm::vec4(0.5f, -1, 2, 1));
+        EXPECT_NEAR(glm::distance(point, bookPoint), 0, 1e-4f) << "a point of the leaf";
+        EXPECT_NEAR(glm::distance(glm::vec3(leaf->LocalToWorld()[3]), at), 0, 1e-4f);
+        EXPECT_GT(leaf->TransformStamp(), moved);
+        if (change.leafPlaced)
+            EXPECT_GT(leaf->PlacementStamp(), placed);
+        else
+            EXPECT_EQ(leaf->PlacementStamp(), placed) << "its own turn leaves its place alone";
+    }
 }
 
 TEST(Lifecycle, FocusIsAnnouncedOnceAtStartAndThenOnEveryChange) {

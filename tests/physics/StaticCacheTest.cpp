@@ -32,3 +32,35 @@ TEST(StaticColliders, MovingTheirSectionOrResizingThemReachesTheNextStep) {
     t.Seconds(1);
     EXPECT_LT(runner->Position().y, 0.0f) << "the shrunk floor no longer holds it";
 }
+
+// A turning coin's sphere about its own centre stays where it is; one set off the centre swings with
+// the turn, and a turn of its section carries both.
+TEST(StaticColliders, TurningMovesOnlyTheShapesATurnMoves) {
+    PhysicsTest t;
+    SceneObject* runner = t.Object("Runner", {-1, 1, 0});
+    t.Box(runner, {0.5f, 0.5f, 0.5f});
+    t.Body(runner, true, false);
+    t.Log(runner);
+    SceneObject* section = t.Object("Section", {0, 0, 0});
+    SceneObject* centred = t.Object("CentredCoin", {-1, 1, 0}, section);
+    t.Sphere(centred, 0.3f, true);
+    SceneObject* offset = t.Object("OffsetCoin", {0, 1, 0}, section);
+    t.Sphere(offset, 0.3f, true)->center = {1, 0, 0};  // at x = 1, away from the runner
+    t.Steps(2);
+    EXPECT_EQ(Count("Runner<-CentredCoin"), 1);
+    EXPECT_EQ(Count("Runner<-OffsetCoin"), 0);
+
+    for (int i = 0; i < 36; ++i) {
+        centred->Rotate({0, 1, 0}, 5);
+        offset->Rotate({0, 1, 0}, 5);
+        t.Steps(1);
+    }
+    EXPECT_EQ(Count("Runner<-CentredCoin"), 1) << "turning on the spot is no new entry";
+    EXPECT_EQ(Count("Runner<-OffsetCoin"), 1) << "half a turn swings it onto the runner";
+
+    section->Rotate({0, 1, 0}, 180);  // both coins swing to the other side of the section's origin
+    t.Steps(2);
+    section->Rotate({0, 1, 0}, 180);
+    t.Steps(2);
+    EXPECT_EQ(Count("Runner<-CentredCoin"), 2) << "the section's turn carried it away and back";
+}

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/sdk/ads/AdOverlay.h"
+#include "platform/sdk/ads/AdScheduler.h"
 #include "platform/sdk/ads/BannerAd.h"
 #include "platform/sdk/ads/InterstitialAd.h"
 #include "platform/sdk/ads/RewardedInterstitialAd.h"
@@ -172,4 +173,27 @@ TEST_F(AdLoad, BannerIsAStripAtTheBottomOnceLoadedUntilHiddenOrDestroyed) {
     Seconds(1);
     EXPECT_EQ(failures, 1);
     EXPECT_FALSE(AdOverlay::Banner().visible);
+}
+
+TEST_F(AdLoad, FramesWakeTheWorkerOnlyWhenSomethingFallsDue) {
+    BuildSettings::Set("ads.network.latencySeconds", "1");
+    BuildSettings::Set("ads.network.fillRate", "1");
+    StartEngine();
+    AdScheduler& scheduler = AdNetwork::Scheduler();
+    Frames(60);
+    const uint64_t idle = scheduler.Wakeups();
+    Frames(60);
+    EXPECT_EQ(scheduler.Wakeups(), idle) << "frames with nothing due wake nobody";
+
+    std::atomic<bool> answered{false};
+    InterstitialAd::Load("unit", {},
+                         [&](std::shared_ptr<InterstitialAd>, std::optional<AdError>) { answered = true; });
+    Seconds(0.9f);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(scheduler.Wakeups(), idle) << "a load that is not due yet wakes nobody either";
+    Seconds(0.2f);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(scheduler.Wakeups(), idle + 1);
+    Frames(60);
+    EXPECT_EQ(scheduler.Wakeups(), idle + 1);
 }

@@ -164,3 +164,82 @@ TEST(Layout, VerticalLayoutStacksChildrenAndFitterGrowsContent) {
     EXPECT_NEAR(cr.Size().y, 247 + 5 + 500, 0.01f);
     EXPECT_NEAR(rectOf(label).y, top - 635 - 72, 0.01f) << "later children move down";
 }
+
+// A canvas is laid out again only when something its layout reads changed, and then the player sees
+// the change the next frame, whatever it was.
+TEST(Layout, AnIdleCanvasIsNotLaidOutAgainButEveryChangeShowsNextFrame) {
+    struct Change {
+        const char* what;
+        void (*apply)(SceneObject& content, Text& label);
+        float height;  // of the content afterwards: 20 + 40 + 5 + 72 + 10 before
+    };
+    const Change changes[] = {
+        {"a measured text", [](SceneObject&, Text& l) { l.text += "\nfour"; }, 171},
+        {"a measured text's size", [](SceneObject&, Text& l) { l.fontSize = 10; }, 111},
+        {"a layout element",
+         [](SceneObject& c, Text&) { c.FindChild("A")->GetBehaviour<LayoutElement>()->preferredHeight = 60; },
+         167},
+        {"the group's spacing",
+         [](SceneObject& c, Text&) { c.GetBehaviour<VerticalLayoutGroup>()->spacing = 15; }, 157},
+        {"the fitter",
+         [](SceneObject& c, Text&) { c.GetBehaviour<ContentSizeFitter>()->verticalFit = FitMode::MinSize; },
+         35},  // nothing in it has a minimum height
+        {"the content's scale",
+         [](SceneObject& c, Text&) {
+             c.SetLocalScale({1, 2, 1});
+         },
+         147},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        UIEngine t;
+        Canvas* canvas = MakeCanvas("List");
+        SceneObject* content = Objects::Create("Content", &canvas->Object());
+        UIRect& cr = UIRect::Of(*content);
+        cr.anchorMin = cr.anchorMax = cr.pivot = {0, 1};
+        cr.sizeDelta = {300, 10};
+        content->AddBehaviour<VerticalLayoutGroup>()->padding = {10, 10, 20, 10};
+        content->GetBehaviour<VerticalLayoutGroup>()->spacing = 5;
+        content->AddBehaviour<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+        MakeImage(content, "A", {0, 0}, {50, 50})->AddBehaviour<LayoutElement>()->preferredHeight = 40;
+        SceneObject* label = Objects::Create("Label", content);
+        UIRect::Of(*label);
+        Text* text = label->AddBehaviour<Text>();
+        text->text = "one\ntwo\nthree";
+        text->fontSize = 20;
+        t.Frames(3);
+        ASSERT_NEAR(cr.Size().y, 147, 0.01f);
+
+        const uint64_t settled = t.UI().Tree().Layouts();
+        t.Frames(10);
+        EXPECT_EQ(t.UI().Tree().Layouts(), settled) << "nothing changed: no layout";
+
+        change.apply(*content, *text);
+        t.Frames(1);
+        EXPECT_NEAR(cr.Size().y, change.height, 0.01f);
+        EXPECT_NEAR(cr.ScreenRect().y + cr.ScreenRect().height, 720, 0.01f) << "still at the top";
+        const float scaleY = content->LocalScale().y;
+        EXPECT_NEAR(cr.ScreenRect().height, change.height * scaleY, 0.01f);
+        t.Frames(10);
+        EXPECT_LE(t.UI().Tree().Layouts(), settled + 2) << "settled again";
+    }
+}
+
+TEST(Layout, AnUnmeasuredTextChangesNothingAndIsNotLaidOutFor) {
+    UIEngine t;
+    Canvas* canvas = MakeCanvas("HUD");
+    SceneObject* score = Objects::Create("Score", &canvas->Object());
+    Place(score, {10, 10}, {200, 40});
+    Text* text = score->AddBehaviour<Text>();
+    text->text = "0";
+    t.Frames(2);
+    const uint64_t before = t.UI().Tree().Layouts();
+    for (int i = 1; i <= 10; ++i) {
+        text->text = std::to_string(i * 100);
+        t.Frames(1);
+    }
+    EXPECT_EQ(t.UI().Tree().Layouts(), before) << "a score counting up moves no rectangle";
+    score->GetBehaviour<UIRect>()->anchoredPosition = {20, 10};
+    t.Frames(1);
+    EXPECT_NEAR(score->GetBehaviour<UIRect>()->ScreenRect().x, 20, 0.01f);
+}

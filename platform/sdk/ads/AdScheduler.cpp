@@ -19,12 +19,10 @@ AdScheduler::~AdScheduler() {
 }
 
 void AdScheduler::At(double due, std::function<void()> work) {
-    {
-        std::lock_guard lock(mutex_);
-        items_.push_back({due, ++seq_, std::move(work)});
-        std::push_heap(items_.begin(), items_.end(), Later);
-    }
-    wake_.notify_all();
+    std::unique_lock lock(mutex_);
+    items_.push_back({due, ++seq_, std::move(work)});
+    std::push_heap(items_.begin(), items_.end(), Later);
+    WakeIfDue(lock);
 }
 
 void AdScheduler::After(double delay, std::function<void()> work) {
@@ -41,11 +39,23 @@ double AdScheduler::Now() const {
 
 void AdScheduler::Advance(double seconds) {
     if (!(seconds > 0)) return;
-    {
-        std::lock_guard lock(mutex_);
-        now_ += seconds;
-    }
+    std::unique_lock lock(mutex_);
+    now_ += seconds;
+    WakeIfDue(lock);
+}
+
+void AdScheduler::WakeIfDue(std::unique_lock<std::mutex>& lock) {
+    // The worker sleeps until something is due; the simulated clock is the only thing that makes it so,
+    // so every other moment would wake it for nothing.
+    if (!DueLocked()) return;
+    ++wakeups_;
+    lock.unlock();
     wake_.notify_all();
+}
+
+uint64_t AdScheduler::Wakeups() const {
+    std::lock_guard lock(mutex_);
+    return wakeups_;
 }
 
 bool AdScheduler::WaitIdle(std::chrono::milliseconds timeout) {

@@ -32,6 +32,9 @@ class AdScheduler {
     void Reset();
     std::thread::id WorkerId() const { return worker_.get_id(); }
     size_t Pending() const;
+    // How many times the worker has been woken: once for work that falls due, never for a clock that
+    // moves while nothing is due.
+    uint64_t Wakeups() const;
 
   private:
     struct Item {
@@ -42,12 +45,14 @@ class AdScheduler {
     static bool Later(const Item& a, const Item& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     bool DueLocked() const { return !items_.empty() && items_.front().due <= now_; }
     void Run();
+    void WakeIfDue(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::vector<Item> items_;  // a heap, earliest first
     double now_ = 0;
     uint64_t seq_ = 0;
+    uint64_t wakeups_ = 0;
     bool busy_ = false;
     bool stop_ = false;
     std::thread worker_;  // last: it starts once the rest is built
