@@ -7,12 +7,14 @@
 #include "game/audio/AudioStartup.h"
 #include "game/debug/RegisterDebug.h"
 #include "game/flow/RegisterFlow.h"
+#include "game/lang/Language.h"
 #include "game/menus/RegisterMenus.h"
 #include "game/tasks/EZ_Time.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterGame() {
     RegisterFlow();
+    Language::Register();
     EZ_Time::Register();
     platform::TypeRegistry::Register<Qesk::AudioController>("Qesk.AudioController");
     platform::TypeRegistry::Register<Qesk::AudioHandler>("Qesk.AudioHandler")

@@ -31,4 +31,7 @@ class Language : public platform::Behaviour {
     static const platform::FontAsset* DefineTextFont();
 
     static void Register();
+
+  private:
+    void ChooseLanguage() const;
 };

@@ -1,11 +1,13 @@
 #include "platform/ui/Register.h"
 
 #include "platform/core/DataFile.h"
+#include "platform/core/Resources.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/FontAsset.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Mask.h"
@@ -156,6 +158,7 @@ void RegisterUITypes() {
         .Field("preferredWidth", &LayoutElement::preferredWidth)
         .Field("preferredHeight", &LayoutElement::preferredHeight);
     DataFile::RegisterObjectKey("rect", ReadRect);
+    Resources::RegisterLoader(FontAsset::kExtension, &FontAsset::Load);
 }
 
 }  // namespace platform

@@ -1,0 +1,300 @@
+// The language: which catalogue a device gets, how ids read, the Cyrillic font on the scene's labels,
+// and the shipped catalogues themselves (complete, and fitting their labels in every language).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "game/lang/Language.h"
+#include "platform/core/Resources.h"
+#include "platform/device/Device.h"
+#include "platform/ui/FontAsset.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Text.h"
+#include "tests/game/GameHarness.h"
+
+namespace fs = std::filesystem;
+using testing_support::GameHarness;
+using testing_support::GameOptions;
+
+namespace {
+
+fs::path LangScenes() {
+    return fs::path(SPRINTWAY_SOURCE_DIR) / "tests/game/fixtures/lang";
+}
+
+GameOptions RealTexts() {
+    GameOptions options;
+    options.assets = testing_support::RealResourcesWithScenes(LangScenes());
+    return options;
+}
+
+// The device's language while it lives; then the system's again.
+struct DeviceLanguage {
+    explicit DeviceLanguage(std::string name) { platform::Device::SetSystemLanguage(std::move(name)); }
+    ~DeviceLanguage() { platform::Device::SetSystemLanguage(""); }
+};
+
+// An assets folder with the language scenes and only the resource files given (path -> bytes).
+struct FixtureAssets {
+    explicit FixtureAssets(const std::string& name, const std::map<std::string, std::string>& files) {
+        root = fs::temp_directory_path() / ("sprintway-lang-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(root);
+        fs::create_directories(root / "resources");
+        fs::create_directory_symlink(LangScenes(), root / "scenes");
+        for (auto& [path, bytes] : files) {
+            fs::create_directories((root / "resources" / path).parent_path());
+            std::ofstream(root / "resources" / path, std::ios::binary) << bytes;
+        }
+    }
+    ~FixtureAssets() { fs::remove_all(root); }
+    GameOptions Options() const {
+        GameOptions options;
+        options.assets = root;
+        return options;
+    }
+    fs::path root;
+};
+
+std::string FontOf(const GameHarness& game, std::string_view name) {
+    platform::SceneObject* o = game.Find(name);
+    platform::Text* label = o ? o->GetBehaviour<platform::Text>() : nullptr;
+    return label ? label->font : "<no label>";
+}
+
+std::string CyrillicFace() {
+    const auto* font = platform::Resources::Get().Load<platform::FontAsset>("Texts/v_CCZoinks");
+    return font ? font->face : "<no font>";
+}
+
+std::string Catalogue(std::initializer_list<std::string_view> lines, std::string_view ending) {
+    std::string text;
+    for (std::string_view line : lines)
+        text.append(line).append(ending);
+    return text;
+}
+
+}  // namespace
+
+TEST(Language, TheDeviceLanguageChoosesTheCatalogueAndTheCyrillicFont) {
+    struct Case {
+        const char* scene;
+        const char* device;
+        const char* chosen;
+        const char* play20Games;
+        bool cyrillic;
+    };
+    const Case cases[] = {
+        {"LangMenu", "English", "English", "Play 20 games", false},
+        {"LangMenu", "German", "German", "Play 20 games", false},
+        {"LangMenu", "Unknown", "Unknown", "Play 20 games", false},
+        {"LangMenu", "Spanish", "Spanish", "Juega 20 partidas", false},
+        {"LangMenu", "Russian", "Russian", "Сыграй 20 игр", true},
+        {"LangMenu", "Ukrainian", "Ukrainian", "Play 20 games", true},
+        {"LangDebug", "Russian", "English", "Play 20 games", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " on a device in " + c.device);
+        DeviceLanguage device(c.device);
+        GameHarness game(RealTexts());
+        ASSERT_TRUE(game.Start(c.scene));
+        EXPECT_EQ(Language::sLanguage, c.chosen);
+        EXPECT_EQ(Language::Translate(TextMessage::play20Games), c.play20Games);
+        std::string cyrillic = CyrillicFace();
+        ASSERT_NE(cyrillic, "DejaVuSans") << "the Cyrillic font must differ from a label's own to be seen";
+        std::string expected = c.cyrillic ? cyrillic : "DejaVuSans";
+        EXPECT_EQ(FontOf(game, "TextPrice"), expected);
+        EXPECT_EQ(FontOf(game, "TextComment"), expected) << "labels under an inactive panel too";
+        EXPECT_EQ(FontOf(game, "Title"), "DejaVuSans") << "only objects whose name holds \"Text\"";
+        EXPECT_TRUE(game.Errors().empty());
+    }
+}
+
+TEST(Language, ANewSceneGetsTheCyrillicFontButTheCatalogueStaysAsFirstChosen) {
+    DeviceLanguage device("English");
+    GameHarness game(RealTexts());
+    ASSERT_TRUE(game.Start("LangMenu"));
+    platform::Device::SetSystemLanguage("Russian");
+    ASSERT_TRUE(game.engine.RequestScene("LangNext"));
+    game.Step(2);
+    ASSERT_EQ(game.engine.SceneName(), "LangNext");
+    EXPECT_EQ(Language::sLanguage, "Russian");
+    EXPECT_EQ(Language::Translate(TextMessage::play20Games), "Play 20 games");
+    EXPECT_EQ(FontOf(game, "TextScore"), CyrillicFace());
+}
+
+TEST(Language, DefineTextFontGivesTheFontOfTheLanguageAndKeepsIt) {
+    for (auto [device, path] :
+         {std::pair{"Russian", "Texts/RU"}, {"Ukrainian", "Texts/RU"}, {"Polish", "Texts/EN"}}) {
+        SCOPED_TRACE(device);
+        DeviceLanguage language(device);
+        GameHarness game(RealTexts());
+        ASSERT_TRUE(game.Start("LangMenu"));
+        const platform::FontAsset* font = Language::DefineTextFont();
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font, platform::Resources::Get().Load<platform::FontAsset>(path));
+        EXPECT_EQ(Language::DefineTextFont(), font);
+    }
+}
+
+TEST(Language, LinesReadByIdWithLineBreaksOnlyWhereMarked) {
+    // No Polish catalogue here: the English one stands in.
+    FixtureAssets assets("lf", {{"Texts/English.txt", Catalogue({"Find a crystal",
+                                                                 "Crystal takenjojCome back tomorrow",
+                                                                 "No internet",
+                                                                 "",
+                                                                 "Play 10 minutesjojtoday",
+                                                                 "Leftjojover",
+                                                                 "min",
+                                                                 "6",
+                                                                 "7",
+                                                                 "8",
+                                                                 "9",
+                                                                 "10",
+                                                                 "11",
+                                                                 "12",
+                                                                 "13",
+                                                                 "14",
+                                                                 "15",
+                                                                 "16",
+                                                                 "17",
+                                                                 "18",
+                                                                 "19",
+                                                                 "20",
+                                                                 "21",
+                                                                 "22",
+                                                                 "23",
+                                                                 "24",
+                                                                 "Attention!jojjojLow memory",
+                                                                 "27",
+                                                                 "28"},
+                                                                "\n")}});
+    DeviceLanguage device("Polish");
+    GameHarness game(assets.Options());
+    ASSERT_TRUE(game.Start("LangMenu"));
+    ASSERT_NE(Language::actualText.size(), 0u);
+    ASSERT_TRUE(game.Errors().empty());
+    struct Case {
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "Find a crystal"},
+        {1, "Crystal taken\nCome back tomorrow"},
+        {3, ""},  // an empty line keeps the ids after it in place
+        {4, "Play 10 minutes\ntoday"},
+        {5, "Leftjojover"},
+        {26, "Attention!\n\nLow memory"},
+        {28, "28"},
+        {29, "none"},
+        {-1, "none"},
+        {1000, "none"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Language::Translate(static_cast<TextMessage>(c.id)), c.text) << "id " << c.id;
+}
+
+TEST(Language, ACatalogueSavedWithCarriageReturnsKeepsThemAndAShortOneReadsNone) {
+    FixtureAssets assets(
+        "crlf", {{"Texts/English.txt",
+                  Catalogue({"Find a crystal", "Crystal takenjojCome back", "No internet", "Waits", "Play"},
+                            "\r\n")}});
+    DeviceLanguage device("English");
+    GameHarness game(assets.Options());
+    ASSERT_TRUE(game.Start("LangMenu"));
+    EXPECT_EQ(Language::Translate(TextMessage::crystalTask), "Find a crystal\r");
+    EXPECT_EQ(Language::Translate(TextMessage::crystalCommentLeft), "Crystal taken\nCome back\r");
+    EXPECT_EQ(Language::Translate(TextMessage::left), "") << "the part after the last line feed";
+    EXPECT_EQ(Language::Translate(TextMessage::price), "none");
+}
+
+TEST(Language, MissingOrBrokenResourcesLeaveTheSceneRunning) {
+    {
+        SCOPED_TRACE("no catalogue at all");
+        FixtureAssets assets("none", {});
+        DeviceLanguage device("Spanish");
+        GameHarness game(assets.Options());
+        ASSERT_TRUE(game.Start("LangMenu"));
+        EXPECT_EQ(Language::Translate(TextMessage::price), "none");
+        ASSERT_EQ(game.Errors().size(), 1u);
+        EXPECT_NE(game.Errors()[0].find("Texts/English"), std::string::npos) << game.Errors()[0];
+    }
+    {
+        SCOPED_TRACE("a font naming a face the front end lacks");
+        FixtureAssets assets("badfont", {{"Texts/English.txt", "Find a crystal\n"},
+                                         {"Texts/v_CCZoinks.font", R"({"face": "ComicSans"})"}});
+        DeviceLanguage device("Russian");
+        GameHarness game(assets.Options());
+        ASSERT_TRUE(game.Start("LangMenu"));
+        EXPECT_EQ(FontOf(game, "TextPrice"), "DejaVuSans");
+        ASSERT_FALSE(game.Errors().empty());
+        EXPECT_NE(game.Errors()[0].find("v_CCZoinks.font"), std::string::npos) << game.Errors()[0];
+        EXPECT_NE(game.Errors()[0].find("/face"), std::string::npos) << game.Errors()[0];
+        EXPECT_EQ(Language::Translate(TextMessage::crystalTask), "Find a crystal");
+    }
+}
+
+namespace {
+
+// At least as wide as DejaVu Sans draws each glyph, and lines at least as tall: a text that fits a label
+// here fits it on screen.
+class DejaVuSansBound : public platform::FontMetrics {
+  public:
+    float Advance(std::string_view, char32_t c, float size, bool) const override {
+        constexpr std::u32string_view narrow = U"iljtfrI!'.,:;|ı/-()";
+        constexpr std::u32string_view wide = U"mwMWмжшщюыфЖШЩЮЫФДЦЪМ";
+        if (c == U'\n') return 0;
+        if (c == U' ') return 0.32f * size;
+        if (narrow.find(c) != std::u32string_view::npos) return 0.42f * size;
+        if (wide.find(c) != std::u32string_view::npos) return 1.05f * size;
+        bool capital = (c >= U'A' && c <= U'Z') || (c >= U'А' && c <= U'Я') || c == U'Ё' || c == U'Ö' ||
+                       c == U'Ü' || c == U'İ' || c == U'Ç' || c == U'Ş';
+        return (capital ? 0.82f : 0.70f) * size;
+    }
+};
+
+struct MetricsInUse {
+    explicit MetricsInUse(const platform::FontMetrics& m) { platform::FontMetrics::SetCurrent(&m); }
+    ~MetricsInUse() { platform::FontMetrics::SetCurrent(nullptr); }
+};
+
+}  // namespace
+
+TEST(Language, EveryShippedCatalogueIsCompleteAndFitsAShopOrTaskLabel) {
+    constexpr float kLabelWidth = 400, kLabelHeight = 90, kFontSize = 26;
+    DejaVuSansBound bound;
+    MetricsInUse metrics(bound);
+    for (const char* language :
+         {"English", "Russian", "Indonesian", "Portuguese", "Turkish", "Spanish", "Polish"}) {
+        SCOPED_TRACE(language);
+        DeviceLanguage device(language);
+        GameHarness game(RealTexts());
+        ASSERT_TRUE(game.Start("LangMenu"));
+        ASSERT_TRUE(game.Find("Language"));
+        ASSERT_NE(game.Find("Language")->GetBehaviour<Language>(), nullptr);
+        const Language* chosen = game.Find("Language")->GetBehaviour<Language>();
+        ASSERT_NE(chosen->sourceTexts, nullptr);
+        EXPECT_EQ(chosen->sourceTexts->Path(), std::string("Texts/") + language);
+        EXPECT_GE(Language::actualText.size(), 29u);
+        for (int id = 0; id <= 28; ++id) {
+            std::string text = Language::Translate(static_cast<TextMessage>(id));
+            EXPECT_FALSE(text.empty() || text == "none") << "id " << id;
+            EXPECT_EQ(text.find("joj"), std::string::npos) << "id " << id << ": a marker shows on screen";
+            EXPECT_EQ(text.find('\r'), std::string::npos) << "id " << id << ": saved with carriage returns";
+            platform::Text label;
+            label.text = text;
+            label.fontSize = kFontSize;
+            const platform::TextLayoutResult& laid = label.Layout(kLabelWidth, 1);
+            EXPECT_LE(laid.width, kLabelWidth) << "id " << id << ": " << text;
+            EXPECT_LE(laid.height, kLabelHeight)
+                << "id " << id << ": " << text << " (" << laid.lines.size() << " lines)";
+        }
+        for (const char* font : {"Texts/v_CCZoinks", "Texts/RU", "Texts/EN"})
+            EXPECT_NE(platform::Resources::Get().Load<platform::FontAsset>(font), nullptr) << font;
+        EXPECT_TRUE(game.Errors().empty());
+    }
+}
