@@ -9,12 +9,16 @@
 #include "game/flow/RegisterFlow.h"
 #include "game/lang/Language.h"
 #include "game/menus/RegisterMenus.h"
+#include "game/pickups/RegisterPickups.h"
 #include "game/tasks/EZ_Time.h"
+#include "game/track/RegisterTrack.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterGame() {
     RegisterFlow();
     Language::Register();
+    RegisterTrack();
+    RegisterPickups();
     EZ_Time::Register();
     platform::TypeRegistry::Register<Qesk::AudioController>("Qesk.AudioController");
     platform::TypeRegistry::Register<Qesk::AudioHandler>("Qesk.AudioHandler")

@@ -1,0 +1,10 @@
+// The coin doubler lying on the road.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
+
+class OnBonusCoinsX2 : public platform::Behaviour {
+  public:
+    platform::ObjectRef goEffect;  // collect effect template
+};

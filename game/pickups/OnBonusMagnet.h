@@ -1,0 +1,6 @@
+// The magnet lying on the road.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+class OnBonusMagnet : public platform::Behaviour {};

@@ -1,0 +1,10 @@
+// The shield lying on the road.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
+
+class OnBonusShield : public platform::Behaviour {
+  public:
+    platform::ObjectRef goEffectSource;  // the bubble that will surround the runner
+};

@@ -1,0 +1,10 @@
+// The turbo lying on the road.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
+
+class OnBonusTurbo : public platform::Behaviour {
+  public:
+    platform::ObjectRef goSourceEffectTurboFront;  // the effect that will ride on the runner
+};

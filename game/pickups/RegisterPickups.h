@@ -1,0 +1,4 @@
+// Registers the pick-up behaviours with the engine.
+#pragma once
+
+void RegisterPickups();

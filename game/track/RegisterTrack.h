@@ -1,0 +1,4 @@
+// Registers the road-section behaviours with the engine.
+#pragma once
+
+void RegisterTrack();
