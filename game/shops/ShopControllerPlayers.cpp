@@ -238,6 +238,8 @@ void ShopControllerPlayers::RefreshPriceText() {
         SetText(textPrice, "");
         SetShown(gobuttonBuy, false);
         SetShown(goButtonPlay, true);
+        // The promotion's button would otherwise stay up beside the play button.
+        HideEveryGetFreeButton();
         return;
     }
     int32_t price = PriceShown();
