@@ -228,6 +228,12 @@ void ShopControllerPlayers::HideEveryGetFreeButton() {
         promo->SetActiveFalseButtonGetFree(false);
 }
 
+void ShopControllerPlayers::ShowBuyIcon(bool crystal) {
+    if (!gobuttonBuy) return;
+    if (platform::SceneObject* coin = gobuttonBuy->FindChild("Coin")) coin->SetActive(!crystal);
+    if (platform::SceneObject* gem = gobuttonBuy->FindChild("Crystal")) gem->SetActive(crystal);
+}
+
 void ShopControllerPlayers::RefreshPriceText() {
     int32_t money = StoredValues::GetInt("money");
     SetText(textMoney, std::to_string(money));
@@ -243,6 +249,7 @@ void ShopControllerPlayers::RefreshPriceText() {
         return;
     }
     int32_t price = PriceShown();
+    ShowBuyIcon(price == kCrystals);
     if (price == kPromoApp)
         SetText(textPrice, Language::Translate(TextMessage::GetFree));
     else

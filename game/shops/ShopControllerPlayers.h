@@ -59,6 +59,8 @@ class ShopControllerPlayers : public platform::Behaviour {
     void ToggleShadows();
     void ShowLeaderboard();
     void HideEveryGetFreeButton();
+    // The buy button shows the currency of the price on show.
+    void ShowBuyIcon(bool crystal);
     platform::SceneObject* Shown() const;
     int32_t PriceShown() const;
     int32_t shownMoney_ = -1;

@@ -183,6 +183,8 @@ TEST(CharacterShop, CrystalsBuyOnlyWithFiveAndLeaveTheCoinsAlone) {
     EXPECT_EQ(TextOf(game, "TextPrice_players"), Language::Translate(TextMessage::crystalsNeed) + " 5\n" +
                                                      Language::Translate(TextMessage::crystalsHave) + " 4");
     EXPECT_TRUE(Shown("ButtonBuy_players"));
+    EXPECT_TRUE(shop.gobuttonBuy->FindChild("Crystal")->ActiveSelf()) << "priced in crystals";
+    EXPECT_FALSE(shop.gobuttonBuy->FindChild("Coin")->ActiveSelf());
 
     game.Click("ButtonBuy_players");
     EXPECT_EQ(TextOf(game, "TextPrice_players"), Language::Translate(TextMessage::notEnoughCrystals));
