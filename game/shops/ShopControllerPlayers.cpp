@@ -154,6 +154,8 @@ void ShopControllerPlayers::HideOtherPlayers() {
     SetShown(goButtonPlay, false);
     Select();
     RemoveAddRigidbodies();
+    // StaticParams::player (the runner behaviour of the character on show) is set here once the runner
+    // behaviour is part of the game.
     isShopActiveNow = false;
 }
 
