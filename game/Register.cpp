@@ -10,6 +10,7 @@
 #include "game/lang/Language.h"
 #include "game/menus/RegisterMenus.h"
 #include "game/pickups/RegisterPickups.h"
+#include "game/shops/RegisterShops.h"
 #include "game/tasks/EZ_Time.h"
 #include "game/track/RegisterTrack.h"
 #include "platform/core/TypeRegistry.h"
@@ -26,5 +27,6 @@ void RegisterGame() {
     Qesk::RegisterAudioPreload();
     RegisterAds();
     RegisterMenus();
+    RegisterShops();
     RegisterDebug();
 }
