@@ -8,6 +8,7 @@
 #include "game/debug/RegisterDebug.h"
 #include "game/flow/RegisterFlow.h"
 #include "game/menus/RegisterMenus.h"
+#include "game/runner/RegisterRunner.h"
 #include "game/tasks/EZ_Time.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -20,5 +21,6 @@ void RegisterGame() {
     Qesk::RegisterAudioPreload();
     RegisterAds();
     RegisterMenus();
+    RegisterRunner();
     RegisterDebug();
 }
