@@ -10,6 +10,7 @@
 #include "game/lang/Language.h"
 #include "game/menus/RegisterMenus.h"
 #include "game/pickups/RegisterPickups.h"
+#include "game/runner/RegisterRunner.h"
 #include "game/shops/RegisterShops.h"
 #include "game/tasks/EZ_Time.h"
 #include "game/track/RegisterTrack.h"
@@ -28,5 +29,6 @@ void RegisterGame() {
     RegisterAds();
     RegisterMenus();
     RegisterShops();
+    RegisterRunner();
     RegisterDebug();
 }
