@@ -4,6 +4,8 @@
 
 #include "app/sprintway/Modules.h"
 #include "app/sprintway/Options.h"
+#include "game/debug/RunTrace.h"
+#include "game/flow/Controller.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -11,15 +13,22 @@
 #include "platform/sdk/SdkFrame.h"
 #include "platform/store/StoreFlush.h"
 #include "platform/store/StoredValues.h"
+#include "platform/ui/ScreenTarget.h"
 #include "platform/web/WebRequest.h"
 
 namespace sprintway {
 namespace {
 
-int RunHeadless(platform::Engine& engine, const Options& options, platform::InputScript& script) {
+int RunHeadless(platform::Engine& engine, const Options& options, platform::InputScript& script,
+                RunTrace& trace) {
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         script.Feed(engine.TimeData().frameCount + 1);
+        if (!script.Error().empty()) {
+            std::fprintf(stderr, "sprintway: %s\n", script.Error().c_str());
+            return 1;
+        }
         engine.Step(options.dt);
+        trace.Write();
         if (platform::Device::QuitRequested()) break;
     }
     return 0;
@@ -58,6 +67,16 @@ int RunApp(int argc, char** argv) {
 
     platform::StoredValues::Open(platform::Device::DataFolder() / "stored-values.db");
     RegisterModules();
+    script.SetTargetFinder(platform::FindScreenTarget);
+    if (!options.road.empty())
+        Controller::targetRunnerLevelType = options.road == "City"      ? RunnerLevelType::City
+                                            : options.road == "Village" ? RunnerLevelType::Village
+                                                                        : RunnerLevelType::Hutor;
+    RunTrace trace;
+    if (!options.trace.empty() && !trace.Open(options.trace, error)) {
+        std::fprintf(stderr, "sprintway: %s\n", error.c_str());
+        return 2;
+    }
 
     int code = 0;
     {
@@ -70,9 +89,9 @@ int RunApp(int argc, char** argv) {
         if (!engine.Start(options.scene)) {
             code = 1;
         } else if (options.headless) {
-            code = RunHeadless(engine, options, script);
+            code = RunHeadless(engine, options, script, trace);
         } else {
-            code = RunWindow(engine, options, script);
+            code = RunWindow(engine, options, script, trace);
         }
         engine.Quit();
     }

@@ -61,7 +61,8 @@ bool HasWindowFrontEnd() {
     return true;
 }
 
-int RunWindow(platform::Engine& engine, const Options& options, platform::InputScript& script) {
+int RunWindow(platform::Engine& engine, const Options& options, platform::InputScript& script,
+              RunTrace& trace) {
     platform::Device::SetLinkOpener([](const std::string& url) {
         if (!platform::Device::OpenWithDesktop(url)) platform::Log::Warning("Could not open {}", url);
     });
@@ -71,16 +72,25 @@ int RunWindow(platform::Engine& engine, const Options& options, platform::InputS
     window.fullscreen = options.fullscreen;
     window.frames = options.frames;
     window.screenshot = options.screenshot;
-    window.beforeStep = [&script](uint64_t frame) { script.Feed(frame); };
+    window.beforeStep = [&script, &trace](uint64_t frame) {
+        if (frame > 1) trace.Write();  // the frame before
+        script.Feed(frame);
+        if (!script.Error().empty()) {
+            platform::Log::Error(script.Error());
+            platform::Device::Quit();
+        }
+    };
     window.overlay = DrawSdkOverlays;
-    return platform::RunWindow(engine, window);
+    int code = platform::RunWindow(engine, window);
+    trace.Write();
+    return script.Error().empty() ? code : 1;
 }
 #else
 bool HasWindowFrontEnd() {
     return false;
 }
 
-int RunWindow(platform::Engine&, const Options&, platform::InputScript&) {
+int RunWindow(platform::Engine&, const Options&, platform::InputScript&, RunTrace&) {
     return 2;
 }
 #endif

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/sprintway/Options.h"
+#include "game/debug/RunTrace.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 
@@ -13,6 +14,7 @@ namespace sprintway {
 void RegisterModules();
 bool ApplySettings(const Options& options, std::string& error);
 bool HasWindowFrontEnd();
-int RunWindow(platform::Engine& engine, const Options& options, platform::InputScript& script);
+int RunWindow(platform::Engine& engine, const Options& options, platform::InputScript& script,
+              RunTrace& trace);
 
 }  // namespace sprintway

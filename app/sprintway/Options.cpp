@@ -18,7 +18,8 @@ bool Number(const char* text, T& out) {
 const char* Usage() {
     return "usage: sprintway [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
            "                 [--data-dir DIR] [--assets DIR] [--input SCRIPT] [--set KEY=VALUE]...\n"
-           "                 [--width W] [--height H] [--fullscreen] [--screenshot FILE.png]\n";
+           "                 [--width W] [--height H] [--fullscreen] [--screenshot FILE.png]\n"
+           "                 [--road City|Village|Hutor] [--trace FILE]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -70,6 +71,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             o.screenshot = v;
+        } else if (a == "--road") {
+            if (!value(v)) return false;
+            o.road = v;
+            if (o.road != "City" && o.road != "Village" && o.road != "Hutor")
+                return error = "--road needs City, Village or Hutor", false;
+        } else if (a == "--trace") {
+            if (!value(v)) return false;
+            o.trace = v;
         } else if (a == "--set") {
             if (!value(v)) return false;
             std::string kv = v;

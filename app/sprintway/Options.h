@@ -10,7 +10,7 @@ namespace sprintway {
 
 struct Options {
     bool headless = false;
-    std::string scene = "Sandbox";
+    std::string scene = "Game_Runner";
     long frames = -1;  // -1: until the game quits
     float dt = 1.0f / 60;
     uint64_t seed = 1;
@@ -18,6 +18,8 @@ struct Options {
     std::string assets;
     std::string inputScript;
     std::string screenshot;
+    std::string road;   // --road City|Village|Hutor: the road type of a run that starts in the game scene
+    std::string trace;  // --trace FILE: one JSON line of run state per frame
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value

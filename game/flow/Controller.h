@@ -12,6 +12,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Signal.h"
+#include "platform/ui/UISignal.h"
 
 namespace platform {
 class Button;
@@ -61,6 +62,8 @@ class Controller : public platform::Behaviour {
     bool isUseRandomVacoom = false;
     std::mt19937 random;  // seeded from the engine's randomness, so a seeded run repeats
     std::vector<int32_t> randomMas;
+    // Every value SetLoadingProgress shows, several a frame at times (tests, the loading bar's look).
+    platform::UISignal<int32_t> progressShown;
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -78,4 +81,11 @@ class Controller : public platform::Behaviour {
     void GoToMainMenu();
 
     static void Register();
+
+  private:
+    void BackToMenu();
+    void ShowRating();
+    void RestartPressed();
+    void PlayPressed();
+    void PaintPressed();
 };

@@ -1,13 +1,20 @@
 #include "game/flow/RegisterFlow.h"
 
+#include "game/audio/SoundMusicController.h"
 #include "game/flow/Controller.h"
 #include "game/flow/RunTypes.h"
 #include "game/flow/StaticParams.h"
 #include "game/shops/OnBonusForShop.h"
+#include "game/ui/UISwipeButtonsController.h"
+#include "game/world/SmoothFollow.h"
+#include "platform/core/TypeRegistry.h"
 
 void RegisterFlow() {
     RegisterRunTypeNames();
     StaticParams::Register();
     Controller::Register();
     OnBonusForShop::Register();
+    RegisterWorld();
+    platform::TypeRegistry::Register<Game::Scripts::UI::UISwipeButtonsController>("UISwipeButtonsController");
+    platform::TypeRegistry::Register<SoundMusicController>("SoundMusicController");
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 
 class PlayerMoveVer3;
@@ -24,6 +26,10 @@ class StaticParams : public platform::Behaviour {
     // Power-up templates in load order (Bomb, Magnet, Shield, Turbo, ScoreX2, CoinsX2), and the candies.
     std::vector<platform::ObjectRef> list_Bonuses;
     std::vector<platform::ObjectRef> srcCoins;
+
+    // Screen fades: in from black, or out to black and then to another scene.
+    static platform::Routine AutoFade(float speed);
+    static platform::Routine AutoFade(std::string scene, bool needAds);
 
     static void Register();
 };

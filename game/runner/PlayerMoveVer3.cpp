@@ -27,3 +27,7 @@ void PlayerMoveVer3::Register() {
         .Field("jumpHeight", &PlayerMoveVer3::jumpHeight)
         .Field("jumpSpeed", &PlayerMoveVer3::jumpSpeed);
 }
+
+::OnPlayerGod* PlayerMoveVer3::OnPlayerGod() const {
+    return _onPlayerGod.Get();
+}

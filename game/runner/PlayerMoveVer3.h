@@ -42,7 +42,7 @@ class PlayerMoveVer3 : public platform::Behaviour {
     glm::vec2 currentPos{0};
     bool activeInput = false;
 
-    ::OnPlayerGod* OnPlayerGod() const { return _onPlayerGod.Get(); }
+    ::OnPlayerGod* OnPlayerGod() const;
 
     void OnCreate() override;
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "game/lang/Language.h"
-#include "game/shops/ColorWorker.h"
-#include "game/shops/PromoPlayer.h"
 #include "game/flow/Helpers.h"
 #include "game/flow/Leaderboard.h"
+#include "game/flow/StaticParams.h"
+#include "game/lang/Language.h"
+#include "game/runner/PlayerMoveVer3.h"
+#include "game/shops/ColorWorker.h"
+#include "game/shops/PromoPlayer.h"
 #include "game/shops/ShopLookup.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/MathUtil.h"
@@ -148,8 +150,8 @@ void ShopControllerPlayers::HideOtherPlayers() {
     SetShown(goButtonPlay, false);
     Select();
     RemoveAddRigidbodies();
-    // StaticParams::player (the runner behaviour of the character on show) is set here once the runner
-    // behaviour is part of the game.
+    if (sliderCounter >= 0 && size_t(sliderCounter) < list_Players.size() && list_Players[sliderCounter])
+        StaticParams::player = list_Players[sliderCounter]->GetBehaviour<PlayerMoveVer3>();
     isShopActiveNow = false;
 }
 

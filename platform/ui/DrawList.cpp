@@ -47,6 +47,8 @@ void AddText(const UINode& n, Text& text, UIDrawItem& item, std::vector<UITextRu
     const std::string& plain = text.PlainText();
     const std::vector<TextSpan>& spans = text.Spans();
     Color base = text.DrawColor();
+    // A label set in the bold face draws bold throughout.
+    const bool boldFace = text.font.size() > 5 && text.font.compare(text.font.size() - 5, 5, "-Bold") == 0;
     for (size_t l = 0; l < visible; ++l) {
         const TextLine& line = layout.lines[l];
         float baseline = r.YMax() - (top + line.baseline);
@@ -58,10 +60,11 @@ void AddText(const UINode& n, Text& text, UIDrawItem& item, std::vector<UITextRu
             out.origin = {r.x + run.x, baseline};
             out.width = run.width;
             out.color = base;
+            out.bold = boldFace;
             if (run.span < spans.size()) {
                 const TextSpan& span = spans[run.span];
                 if (span.hasColor) out.color = span.color * text.Tint() * Color(1, 1, 1, text.color.a);
-                out.bold = span.bold;
+                out.bold = span.bold || boldFace;
                 out.italic = span.italic;
             }
             runs.push_back(out);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 extern char** environ;
 
 namespace {
@@ -93,4 +95,36 @@ TEST(App, UnknownSceneBadFileAndBadArgumentsFailWithTheirReason) {
         EXPECT_EQ(r.code, c.code) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST(App, TraceWritesTheRunStateOfEveryFrameAndClicksFindTheirObjects) {
+    auto dir = std::filesystem::temp_directory_path() / ("sprintway-trace-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto trace = dir / "trace.jsonl", script = dir / "input.txt";
+    std::ofstream(script) << "90 click ButtonChangeShop\n";
+    GameRun r = RunGame({"--headless", "--road", "Village", "--frames", "100", "--trace", trace.string(),
+                         "--input", script.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(trace);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 100u);
+    EXPECT_EQ(lines[0]["frame"], 1);
+    EXPECT_EQ(lines[0]["scene"], "Game_Runner");
+    EXPECT_EQ(lines[0]["currentGameMenu"], "shopPlayer");
+    EXPECT_EQ(lines[0]["isGameOver"], true);
+    EXPECT_EQ(lines[0]["speedMultiplyer"], 1.0);
+    EXPECT_EQ(lines[85]["loadPercent"], 100) << "loaded well before the click";
+    EXPECT_EQ(lines[85]["character"], "player0");
+    EXPECT_EQ(lines[99]["currentGameMenu"], "shopBonus") << "the click reached the shop-switch button";
+
+    std::ofstream(script) << "3 click NoSuchButton\n";
+    r = RunGame({"--headless", "--frames", "10", "--input", script.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("frame 3: no UI object \"NoSuchButton\""), std::string::npos) << r.err;
+    r = RunGame({"--headless", "--road", "Moon"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("--road needs City, Village or Hutor"), std::string::npos) << r.err;
+    std::filesystem::remove_all(dir);
 }

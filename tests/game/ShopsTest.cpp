@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/flow/Helpers.h"
 #include "game/lang/Language.h"
 #include "game/shops/OnBonusForShop.h"
 #include "game/shops/ShopControllerBonusesLlider.h"
@@ -45,7 +46,7 @@ ShopControllerPlayers& OpenCharacterShop(GameHarness& game) {
     ShopControllerPlayers* shop = ShopControllerPlayers::instance.Get();
     EXPECT_NE(shop, nullptr);
     for (int i = 0; i < kCharacters; ++i)
-        shop->list_Players.push_back(ShopLookup::Find("player" + std::to_string(i)));
+        shop->list_Players.push_back(Helpers::Find("player" + std::to_string(i)));
     shop->InitShop();
     game.Step();
     return *shop;
@@ -54,11 +55,11 @@ ShopControllerPlayers& OpenCharacterShop(GameHarness& game) {
 ShopControllerBonusesLlider& OpenBonusShop(GameHarness& game) {
     EXPECT_TRUE(game.Start("Shops"));
     game.Step();
-    auto* shop = ShopLookup::Find<ShopControllerBonusesLlider>("GameController");
+    auto* shop = Helpers::Find<ShopControllerBonusesLlider>("GameController");
     EXPECT_NE(shop, nullptr);
     shop->StartShopBonuses();
     // The fixture's price tables, whatever the power-up templates carry.
-    for (platform::SceneObject* item : ShopLookup::Find("ShopItems")->Children())
+    for (platform::SceneObject* item : Helpers::Find("ShopItems")->Children())
         shop->AwakeStorePrices(item->GetBehaviour<OnBonusForShop>());
     shop->RefreshPanel();
     game.Step();
@@ -66,12 +67,12 @@ ShopControllerBonusesLlider& OpenBonusShop(GameHarness& game) {
 }
 
 std::string TextOf(GameHarness&, const std::string& name) {
-    auto* text = ShopLookup::Find<platform::Text>(name);
+    auto* text = Helpers::Find<platform::Text>(name);
     return text ? text->text : "<no text " + name + ">";
 }
 
 bool Shown(const std::string& name) {
-    platform::SceneObject* o = ShopLookup::Find(name);
+    platform::SceneObject* o = Helpers::Find(name);
     return o && o->ActiveInHierarchy();
 }
 
@@ -254,7 +255,7 @@ TEST(CharacterShop, LeavingKeepsOnlyTheChosenCharacterAndStoresItOnlyWhenItChang
 TEST(CharacterShop, QualityButtonSwitchesTheLightsShadowsOffAndBackToSoft) {
     GameHarness game(ShopOptions());
     OpenCharacterShop(game);
-    auto* light = ShopLookup::Find<platform::Light>("Directional Light");
+    auto* light = Helpers::Find<platform::Light>("Directional Light");
     ASSERT_EQ(light->shadows, platform::ShadowMode::Hard);
     game.Click("ButtonQuality");
     EXPECT_EQ(light->shadows, platform::ShadowMode::None);

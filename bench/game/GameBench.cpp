@@ -1,0 +1,77 @@
+// The game scene headless: loading it to the shop (frames and time), and a frame of the character
+// shop once loaded, with heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/sprintway/Modules.h"
+#include "bench/support/AllocationCount.h"
+#include "game/flow/Controller.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/sdk/BuildSettings.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+struct Game {
+    Game() : engine(Config()) { engine.Start("Game_Runner"); }
+    static platform::EngineConfig Config() {
+        platform::Log::SetEcho(false);
+        sprintway::RegisterModules();
+        platform::BuildSettings::Set("serverTime.url", "unsupported://nowhere");
+        platform::Device::SetScreenSize(1280, 720);
+        platform::EngineConfig config;
+        config.assets = SPRINTWAY_ASSETS_DIR;
+        return config;
+    }
+    bool Loaded() const {
+        Controller* c = Controller::instance.Get();
+        return c && c->loadPercent == 100 && c->goPanelLoading && !c->goPanelLoading->ActiveSelf();
+    }
+    // Frames stepped until the shop is up.
+    long LoadToShop() {
+        long frames = 0;
+        while (!Loaded() && frames < 600) {
+            engine.Step(kFrame);
+            ++frames;
+        }
+        return frames;
+    }
+    platform::Engine engine;
+};
+
+void LoadGameSceneToShop(benchmark::State& state) {
+    long frames = 0;
+    double ms = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        Game game;
+        frames = game.LoadToShop();
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["frames_to_shop"] = double(frames);
+    state.counters["ms_to_shop"] = ms;
+}
+BENCHMARK(LoadGameSceneToShop)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void FrameInTheCharacterShop(benchmark::State& state) {
+    Game game;
+    game.LoadToShop();
+    for (int i = 0; i < 120; ++i)
+        game.engine.Step(kFrame);  // past the loader's last frames and warm-up growth
+    long before = AllocationCount();
+    long frames = 0;
+    for (auto _ : state) {
+        game.engine.Step(kFrame);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(AllocationCount() - before) / double(frames ? frames : 1);
+}
+BENCHMARK(FrameInTheCharacterShop)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

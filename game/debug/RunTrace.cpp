@@ -1,0 +1,58 @@
+#include "game/debug/RunTrace.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "game/flow/Controller.h"
+#include "game/flow/StaticParams.h"
+#include "game/runner/PlayerMoveVer3.h"
+#include "game/shops/ShopControllerPlayers.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/store/StoredValues.h"
+
+RunTrace::~RunTrace() {
+    if (file_) std::fclose(file_);
+}
+
+bool RunTrace::Open(const std::string& path, std::string& error) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) error = path + ": cannot be written";
+    return file_ != nullptr;
+}
+
+void RunTrace::Write() {
+    if (!file_) return;
+    std::string line = Line();
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fflush(file_);  // a killed run keeps every finished frame
+}
+
+std::string RunTrace::Line() {
+    using platform::Time;
+    std::string out =
+        fmt::format("{{\"frame\":{},\"time\":{},\"scene\":{}", Time::FrameCount(), Time::GameTime(),
+                    nlohmann::json(platform::Engine::Current().SceneName()).dump());
+    if (Controller* c = Controller::instance.Get())
+        out += fmt::format(",\"currentGameMenu\":\"{}\",\"loadPercent\":{}", GameMenuName(c->currentGameMenu),
+                           c->loadPercent);
+    out += fmt::format(
+        ",\"isGameOver\":{},\"score\":{},\"scoreInMemory\":{},\"speedMultiplyer\":{},\"scoreMultiplyer\":{},"
+        "\"coinsMultiplyer\":{},\"money\":{}",
+        StaticParams::isGameOver, StaticParams::score, StaticParams::scoreInMemory,
+        StaticParams::speedMultiplyer, StaticParams::scoreMultiplyer, StaticParams::coinsMultiplyer,
+        platform::StoredValues::GetInt("money"));
+    if (PlayerMoveVer3* runner = StaticParams::player.Get()) {
+        glm::vec3 p = runner->Object().Position();
+        out += fmt::format(",\"runner\":[{},{},{}]", p.x, p.y, p.z);
+    }
+    if (ShopControllerPlayers* shop = ShopControllerPlayers::instance.Get()) {
+        int i = shop->sliderCounter;
+        if (i >= 0 && i < static_cast<int>(shop->list_Players.size()) && shop->list_Players[i])
+            out += ",\"character\":" + nlohmann::json(shop->list_Players[i]->Name()).dump();
+    }
+    out += '}';
+    return out;
+}
