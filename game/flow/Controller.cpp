@@ -295,6 +295,8 @@ void Controller::ButtonChangeShopState() {
     }
 }
 
+void Controller::GameOver() {}
+
 void Controller::GoToMainMenu() {}
 
 void Controller::Register() {

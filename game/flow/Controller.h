@@ -76,6 +76,8 @@ class Controller : public platform::Behaviour {
     void SetLoadingProgress();
 
     void StartGame();
+    // The runner's fatal collision hands over here.
+    void GameOver();
     void NullParams();
     void ButtonChangeShopState();
     void GoToMainMenu();

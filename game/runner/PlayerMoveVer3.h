@@ -43,6 +43,7 @@ class PlayerMoveVer3 : public platform::Behaviour {
     bool activeInput = false;
 
     ::OnPlayerGod* OnPlayerGod() const;
+    void SetGod(bool god) { _god = god; }
 
     void OnCreate() override;
 

@@ -1,0 +1,3 @@
+#include "game/audio/SoundEffectsController.h"
+
+void SoundEffectsController::Play_ByType(AuType /*kind*/) {}
