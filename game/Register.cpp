@@ -6,6 +6,7 @@
 #include "game/audio/AudioHandler.h"
 #include "game/audio/AudioStartup.h"
 #include "game/debug/RegisterDebug.h"
+#include "game/effects/RegisterEffects.h"
 #include "game/flow/RegisterFlow.h"
 #include "game/lang/Language.h"
 #include "game/menus/RegisterMenus.h"
@@ -21,6 +22,7 @@ void RegisterGame() {
     Language::Register();
     RegisterTrack();
     RegisterPickups();
+    RegisterEffects();
     EZ_Time::Register();
     platform::TypeRegistry::Register<Qesk::AudioController>("Qesk.AudioController");
     platform::TypeRegistry::Register<Qesk::AudioHandler>("Qesk.AudioHandler")

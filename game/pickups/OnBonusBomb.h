@@ -1,4 +1,6 @@
-// The bomb lying on the road, or shown in a menu, where it must not go off.
+// The bomb lying on the road, or shown in a menu, where it must not go off. Taken by the runner, it
+// switches on its blast volume (the child "Blast") for its last tenth of a second: every obstacle the
+// blast touches explodes and stays hidden until its section comes round again.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -8,7 +10,16 @@ class Track;
 
 class OnBonusBomb : public platform::Behaviour {
   public:
+    static constexpr float kBlastSeconds = 0.1f;
+
     platform::ObjectRef effeectChildren;  // explosion shown at each destroyed obstacle
     platform::Ref<Track> currentTrack;    // learned on the road
     bool inMenu = false;
+
+    void OnCreate() override;
+    void OnTriggerEntry(platform::Collider& other) override;
+
+  private:
+    platform::SceneObject* Blast() const;
+    void Explode(platform::SceneObject& obstacle);
 };

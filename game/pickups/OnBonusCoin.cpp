@@ -1,7 +1,21 @@
 #include "game/pickups/OnBonusCoin.h"
 
+#include "game/audio/SoundEffectsController.h"
+#include "game/flow/StaticParams.h"
+#include "game/pickups/CollectEffect.h"
+#include "platform/store/StoredValues.h"
+
 void OnBonusCoin::OnCreate() {
     OnBonusGlobal::OnCreate();
     // Recorded once, before anything can move it.
     if (glm::dot(defaultPosition, defaultPosition) < 1e-10f) defaultPosition = Object().LocalPosition();
+}
+
+void OnBonusCoin::OnTriggerEntry(platform::Collider& other) {
+    if (!pickups::IsRunner(other)) return;
+    SoundEffectsController::Play_ByType(AuType::coin);
+    platform::StoredValues::SetInt("money",
+                                   platform::StoredValues::GetInt("money") + StaticParams::coinsMultiplyer);
+    pickups::ShowCollectEffect(goEffect, other);
+    AddToHidden();
 }

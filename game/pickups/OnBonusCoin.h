@@ -12,4 +12,5 @@ class OnBonusCoin : public OnBonusGlobal {
     glm::vec3 defaultPosition{0};  // relative to the parent; zero until recorded
 
     void OnCreate() override;
+    void OnTriggerEntry(platform::Collider& other) override;
 };

@@ -7,4 +7,6 @@
 class OnBonusCoinsX2 : public platform::Behaviour {
   public:
     platform::ObjectRef goEffect;  // collect effect template
+
+    void OnTriggerEntry(platform::Collider& other) override;
 };

@@ -3,4 +3,7 @@
 
 #include "platform/core/Behaviour.h"
 
-class OnBonusMagnet : public platform::Behaviour {};
+class OnBonusMagnet : public platform::Behaviour {
+  public:
+    void OnTriggerEntry(platform::Collider& other) override;
+};

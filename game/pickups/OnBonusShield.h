@@ -7,4 +7,6 @@
 class OnBonusShield : public platform::Behaviour {
   public:
     platform::ObjectRef goEffectSource;  // the bubble that will surround the runner
+
+    void OnTriggerEntry(platform::Collider& other) override;
 };

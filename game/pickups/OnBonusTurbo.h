@@ -7,4 +7,6 @@
 class OnBonusTurbo : public platform::Behaviour {
   public:
     platform::ObjectRef goSourceEffectTurboFront;  // the effect that will ride on the runner
+
+    void OnTriggerEntry(platform::Collider& other) override;
 };

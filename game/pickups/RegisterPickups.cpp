@@ -3,6 +3,7 @@
 #include "game/pickups/OnBonusBomb.h"
 #include "game/pickups/OnBonusCoin.h"
 #include "game/pickups/OnBonusCoinsX2.h"
+#include "game/pickups/OnBonusCrystal.h"
 #include "game/pickups/OnBonusMagnet.h"
 #include "game/pickups/OnBonusScoreX2.h"
 #include "game/pickups/OnBonusShield.h"
@@ -15,6 +16,9 @@ void RegisterPickups() {
         .Field<platform::ObjectRef>("_rotatableObject", &OnBonusCoin::_rotatableObject)
         .Field("goEffect", &OnBonusCoin::goEffect)
         .Field("defaultPosition", &OnBonusCoin::defaultPosition);
+    TypeRegistry::Register<OnBonusCrystal>("OnBonusCrystal")
+        .Field("goEffect", &OnBonusCrystal::goEffect)
+        .Field("defaultPosition", &OnBonusCrystal::defaultPosition);
     TypeRegistry::Register<OnBonusCoinsX2>("OnBonusCoinsX2").Field("goEffect", &OnBonusCoinsX2::goEffect);
     TypeRegistry::Register<OnBonusScoreX2>("OnBonusScoreX2").Field("goEffect", &OnBonusScoreX2::goEffect);
     TypeRegistry::Register<OnBonusMagnet>("OnBonusMagnet");

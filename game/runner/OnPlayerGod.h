@@ -1,5 +1,6 @@
 // The runner's invulnerability bookkeeping: the sources that currently hold it invulnerable. Sits on
-// the character's object next to its PlayerMoveVer3.
+// the character's object next to its PlayerMoveVer3; the runner stays invulnerable until the last
+// source has let go.
 #pragma once
 
 #include <vector>
@@ -19,5 +20,12 @@ class OnPlayerGod : public platform::Behaviour {
     OnPlayerGod() = default;
     OnPlayerGod(const OnPlayerGod& other);
 
+    void SetGod(IGodBlocker* godBlocker);
+    void RemoveGod(IGodBlocker* godBlocker);
+    void ForseResetGod();
+
     static void Register();
+
+  private:
+    void SetRunnerGod(bool god);
 };

@@ -1,0 +1,25 @@
+#include "game/effects/OnPlayerScoreX2.h"
+
+#include "game/effects/StoredDuration.h"
+#include "game/flow/StaticParams.h"
+#include "platform/core/Objects.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+
+void OnPlayerScoreX2::OnFirstFrame() {
+    time = float(StoredDuration("ScoreX2", 8));
+    StartRoutine(Do());
+}
+
+platform::Routine OnPlayerScoreX2::Do() {
+    while (time > 0) {
+        co_await platform::WaitEndOfFrame();
+        time -= platform::Time::DeltaTime();
+    }
+    StaticParams::scoreMultiplyer = 1;
+    platform::Objects::Destroy(this);
+}
+
+void OnPlayerScoreX2::Register() {
+    platform::TypeRegistry::Register<OnPlayerScoreX2>("OnPlayerScoreX2").Statics(&time);
+}

@@ -1,0 +1,19 @@
+#include "game/pickups/OnBonusShield.h"
+
+#include "game/audio/SoundEffectsController.h"
+#include "game/effects/OnPlayerShield.h"
+#include "game/pickups/CollectEffect.h"
+#include "platform/core/Objects.h"
+#include "platform/store/StoredValues.h"
+
+void OnBonusShield::OnTriggerEntry(platform::Collider& other) {
+    if (!pickups::IsRunner(other)) return;
+    SoundEffectsController::Play_ByType(AuType::shield);
+    if (platform::SceneObject* runner = pickups::Runner()) {
+        if (auto* running = runner->GetBehaviour<OnPlayerShield>())
+            running->time += float(platform::StoredValues::GetInt("shield"));
+        else
+            runner->AddBehaviour<OnPlayerShield>()->goEffectSource = goEffectSource;
+    }
+    platform::Objects::Destroy(&Object());
+}
