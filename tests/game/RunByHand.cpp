@@ -1,0 +1,47 @@
+#include "tests/game/RunByHand.h"
+
+#include <gtest/gtest.h>
+
+#include "game/flow/Controller.h"
+#include "game/flow/StaticParams.h"
+#include "game/runner/PlayerMoveVer3.h"
+#include "game/shops/ShopControllerPlayers.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Objects.h"
+#include "platform/core/Resources.h"
+
+namespace testing_support {
+
+PlayerMoveVer3* StartRunByHand(GameHarness& game) {
+    EXPECT_TRUE(game.Start("Game_Runner"));
+    bool loaded = game.StepUntil(
+        [] {
+            Controller* c = Controller::instance.Get();
+            return c && c->loadPercent == 100 && !c->goPanelLoading->ActiveSelf();
+        },
+        600);
+    EXPECT_TRUE(loaded) << "the game scene loads to the shop";
+    if (!loaded) return nullptr;
+    game.Step();
+    ShopControllerPlayers::instance->HideOtherPlayers();
+    Controller::instance->currentGameMenu = GameMenu::game;
+    StaticParams::isGameOver = false;
+    PlayerMoveVer3* runner = StaticParams::player.Get();
+    EXPECT_NE(runner, nullptr);
+    if (!runner) return nullptr;
+    if (auto* animator = runner->Object().GetBehaviour<platform::Animator>()) animator->Play("Run");
+    game.StepSeconds(0.5f);
+    return runner;
+}
+
+platform::SceneObject* Drop(const std::string& path, glm::vec3 position) {
+    platform::SceneObject* source = platform::Resources::Get().LoadTemplate(path);
+    EXPECT_NE(source, nullptr) << path;
+    return source ? platform::Objects::Instantiate(*source, position, glm::quat(1, 0, 0, 0)) : nullptr;
+}
+
+platform::SceneObject* DropOnRunner(const std::string& path) {
+    return Drop(path, StaticParams::player->Object().Position());
+}
+
+}  // namespace testing_support
