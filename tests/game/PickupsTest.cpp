@@ -72,10 +72,9 @@ TEST(Pickups, DoublersRaiseTheirMultiplierPerPickUpAndExtendOneEffect) {
     PlayerMoveVer3* runner = StartRunByHand(game);
     ASSERT_NE(runner, nullptr);
     StoredValues::SetInt("CoinsX2", 4);
-    SceneObject* first = DropOnRunner("RoadElements/CoinsX2");
+    ObjectRef first = DropOnRunner("RoadElements/CoinsX2");
     game.Step(3);
-    EXPECT_TRUE(first->IsDestroyed() || Live("CoinsX2(Clone)").empty())
-        << "a collected power-up leaves the road";
+    EXPECT_FALSE(first) << "a collected power-up leaves the road";
     EXPECT_EQ(StaticParams::coinsMultiplyer, 2);
     game.StepSeconds(1);
     DropOnRunner("RoadElements/CoinsX2");
@@ -102,10 +101,10 @@ TEST(Pickups, OnlyTheRunnerTakesThem) {
     box->size = glm::vec3(1.5f, 3, 1.5f);
     StoredValues::SetInt("money", 5);
     SceneObject* candy = Drop("RoadElements/Candies/Drop", away);
-    SceneObject* shield = Drop("RoadElements/Shield", away);
+    ObjectRef shield = Drop("RoadElements/Shield", away);
     game.Step(6);
     EXPECT_TRUE(candy->ActiveSelf());
-    EXPECT_FALSE(shield->IsDestroyed());
+    EXPECT_TRUE(shield);
     EXPECT_EQ(StoredValues::GetInt("money"), 5);
     EXPECT_FALSE(runner->_god);
 }
@@ -165,7 +164,7 @@ class Bomb : public ::testing::Test {
 };
 
 TEST_F(Bomb, TakenByTheRunnerItClearsTheObstaclesAroundItUntilTheSectionIsReused) {
-    SceneObject* bomb = Drop("RoadElements/Bomb", spot);
+    ObjectRef bomb = Drop("RoadElements/Bomb", spot);
     game.Step(3);
     EXPECT_EQ(bomb->GetBehaviour<OnBonusBomb>()->currentTrack.Get(), section)
         << "it learns the section it lies on";
@@ -174,9 +173,9 @@ TEST_F(Bomb, TakenByTheRunnerItClearsTheObstaclesAroundItUntilTheSectionIsReused
 
     runner->Object().SetPosition(spot);
     game.Step(3);
-    EXPECT_FALSE(bomb->IsDestroyed()) << "it goes off for a tenth of a second";
+    EXPECT_TRUE(bomb) << "it goes off for a tenth of a second";
     game.StepSeconds(0.15f);
-    EXPECT_TRUE(bomb->IsDestroyed() || Live("Bomb(Clone)").empty());
+    EXPECT_FALSE(bomb);
 
     size_t cleared = 0;
     for (SceneObject* o : obstacles) {
@@ -201,12 +200,12 @@ TEST_F(Bomb, TakenByTheRunnerItClearsTheObstaclesAroundItUntilTheSectionIsReused
 }
 
 TEST_F(Bomb, OneShownInAMenuIgnoresEverything) {
-    SceneObject* bomb = Drop("RoadElements/Bomb", spot);
+    ObjectRef bomb = Drop("RoadElements/Bomb", spot);
     auto* behaviour = bomb->GetBehaviour<OnBonusBomb>();
     behaviour->inMenu = true;
     runner->Object().SetPosition(spot);
     game.StepSeconds(0.5f);
-    EXPECT_FALSE(bomb->IsDestroyed());
+    ASSERT_TRUE(bomb);
     EXPECT_EQ(behaviour->currentTrack.Get(), nullptr);
     for (SceneObject* o : obstacles)
         EXPECT_TRUE(o->ActiveSelf());
