@@ -12,6 +12,8 @@
 #include "platform/device/Device.h"
 #include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/SdkFrame.h"
+#include "platform/sdk/ads/AdNetwork.h"
+#include "platform/sdk/games/GamesServices.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/ScreenTarget.h"
 
@@ -78,19 +80,25 @@ std::filesystem::path FixtureAssets(const std::filesystem::path& resources,
                         resources.is_absolute() ? resources : FixturesFolder() / resources);
 }
 
-GameHarness::ScratchFolder::ScratchFolder() {
+GameHarness::FreshInstall::FreshInstall() {
     static int made = 0;
-    path = std::filesystem::temp_directory_path() /
-           ("sprintway-data-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    platform::Device::SetDataFolder(path);
+    dataFolder = std::filesystem::temp_directory_path() /
+                 ("sprintway-data-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+    std::filesystem::remove_all(dataFolder);
+    std::filesystem::create_directories(dataFolder);
+    platform::Device::SetDataFolder(dataFolder);
+    platform::AdNetwork::Reset();
+    platform::GamesServices::Reset();
+    platform::Input::Reset();
 }
 
-GameHarness::ScratchFolder::~ScratchFolder() {
+GameHarness::FreshInstall::~FreshInstall() {
+    platform::AdNetwork::Reset();
+    platform::GamesServices::Reset();  // closes the leaderboard file in the folder
+    platform::Input::Reset();
     platform::Device::SetDataFolder({});
     std::error_code ec;
-    std::filesystem::remove_all(path, ec);
+    std::filesystem::remove_all(dataFolder, ec);
 }
 
 GameHarness::GameHarness(GameOptions options) : engine(Prepare(options)) {

@@ -1,5 +1,6 @@
 // The one harness of the game tests: every type registered, the log captured from the start, the
-// build settings of a test run, a fresh in-memory store and data folder (a new install), the engine on
+// build settings of a test run, a new install (an empty in-memory store, a data folder of its own, the
+// SDK stand-ins at their start), the engine on
 // the real assets (or a fixture folder) with the systems the game runs with, frames stepped at a fixed
 // time, the pointer and keys a player would use, and every sound that begins.
 #pragma once
@@ -72,16 +73,18 @@ class GameHarness {
     const std::vector<std::string>& ClipsStarted() const { return clipsStarted_; }
     // The headless mixer, with the voices sounding now.
     platform::NullMixer& Mixer();
-    // This run's own data folder (analytics, screenshots), emptied and removed at the end.
-    const std::filesystem::path& DataFolder() const { return data_.path; }
+    // This run's own data folder (analytics, leaderboard, screenshots), removed at the end.
+    const std::filesystem::path& DataFolder() const { return install_.dataFolder; }
 
   private:
-    struct ScratchFolder {
-        ScratchFolder();
-        ~ScratchFolder();
-        std::filesystem::path path;
+    // A new install around the engine: a data folder of its own, and the SDK stand-ins and input at
+    // their start. Made before the engine, undone after it has ended.
+    struct FreshInstall {
+        FreshInstall();
+        ~FreshInstall();
+        std::filesystem::path dataFolder;
     };
-    ScratchFolder data_;  // made before the engine, removed after it
+    FreshInstall install_;
     std::vector<std::string> clipsStarted_;
     std::vector<int> watchers_;
 
