@@ -28,6 +28,7 @@ platform::EngineConfig Prepare(const GameOptions& options) {
     for (auto& [key, value] : options.settings)
         platform::BuildSettings::Set(key, value);
     platform::Device::SetScreenSize(options.screenWidth, options.screenHeight);
+    platform::Device::SetSystemLanguage(options.language);
     platform::Device::ResetQuit();
     platform::EngineConfig config;
     config.assets = options.assets;
@@ -96,6 +97,7 @@ GameHarness::FreshInstall::~FreshInstall() {
     platform::AdNetwork::Reset();
     platform::GamesServices::Reset();  // closes the leaderboard file in the folder
     platform::Input::Reset();
+    platform::Device::SetSystemLanguage("");
     platform::Device::SetDataFolder({});
     std::error_code ec;
     std::filesystem::remove_all(dataFolder, ec);

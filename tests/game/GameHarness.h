@@ -26,6 +26,8 @@ struct GameOptions {
     // Over the test defaults (no server clock reachable, debug keys off), e.g. "serverTime.url".
     std::map<std::string, std::string> settings;
     int screenWidth = 1280, screenHeight = 720;
+    // The device's language, whatever the machine's locale; the test may change it while it runs.
+    std::string language = "English";
     uint64_t seed = 1;
 };
 
