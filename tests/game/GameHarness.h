@@ -1,8 +1,8 @@
 // The one harness of the game tests: every type registered, the log captured from the start, the
 // build settings of a test run, a new install (an empty in-memory store, a data folder of its own, the
-// SDK stand-ins at their start), the engine on
-// the real assets (or a fixture folder) with the systems the game runs with, frames stepped at a fixed
-// time, the pointer and keys a player would use, and every sound that begins.
+// SDK stand-ins at their start), the engine on the real assets (or a fixture folder) with the systems
+// the game runs with, frames stepped at a fixed time, the pointer and keys a player would use, and
+// every sound that begins.
 #pragma once
 
 #include <filesystem>

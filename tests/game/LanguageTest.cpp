@@ -36,8 +36,8 @@ GameOptions RealTexts(std::string language) {
 }
 
 // An assets folder with the language scenes and only the resource files given (path -> bytes).
-struct FixtureAssets {
-    explicit FixtureAssets(const std::string& name, const std::map<std::string, std::string>& files) {
+struct WrittenAssets {
+    explicit WrittenAssets(const std::string& name, const std::map<std::string, std::string>& files) {
         root = fs::temp_directory_path() / ("sprintway-lang-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(root);
         fs::create_directories(root / "resources");
@@ -47,7 +47,7 @@ struct FixtureAssets {
             std::ofstream(root / "resources" / path, std::ios::binary) << bytes;
         }
     }
-    ~FixtureAssets() { fs::remove_all(root); }
+    ~WrittenAssets() { fs::remove_all(root); }
     GameOptions Options(std::string language) const {
         GameOptions options;
         options.assets = root;
@@ -137,7 +137,7 @@ TEST(Language, DefineTextFontGivesTheFontOfTheLanguageAndKeepsIt) {
 
 TEST(Language, LinesReadByIdWithLineBreaksOnlyWhereMarked) {
     // No Polish catalogue here: the English one stands in.
-    FixtureAssets assets("lf", {{"Texts/English.txt", Catalogue({"Find a crystal",
+    WrittenAssets assets("lf", {{"Texts/English.txt", Catalogue({"Find a crystal",
                                                                  "Crystal takenjojCome back tomorrow",
                                                                  "No internet",
                                                                  "",
@@ -192,7 +192,7 @@ TEST(Language, LinesReadByIdWithLineBreaksOnlyWhereMarked) {
 }
 
 TEST(Language, ACatalogueSavedWithCarriageReturnsKeepsThemAndAShortOneReadsNone) {
-    FixtureAssets assets(
+    WrittenAssets assets(
         "crlf", {{"Texts/English.txt",
                   Catalogue({"Find a crystal", "Crystal takenjojCome back", "No internet", "Waits", "Play"},
                             "\r\n")}});
@@ -207,7 +207,7 @@ TEST(Language, ACatalogueSavedWithCarriageReturnsKeepsThemAndAShortOneReadsNone)
 TEST(Language, MissingOrBrokenResourcesLeaveTheSceneRunning) {
     {
         SCOPED_TRACE("no catalogue at all");
-        FixtureAssets assets("none", {});
+        WrittenAssets assets("none", {});
         GameHarness game(assets.Options("Spanish"));
         ASSERT_TRUE(game.Start("LangMenu"));
         EXPECT_EQ(Language::Translate(TextMessage::price), "none");
@@ -216,7 +216,7 @@ TEST(Language, MissingOrBrokenResourcesLeaveTheSceneRunning) {
     }
     {
         SCOPED_TRACE("a font naming a face the front end lacks");
-        FixtureAssets assets("badfont", {{"Texts/English.txt", "Find a crystal\n"},
+        WrittenAssets assets("badfont", {{"Texts/English.txt", "Find a crystal\n"},
                                          {"Texts/v_CCZoinks.font", R"({"face": "ComicSans"})"}});
         GameHarness game(assets.Options("Russian"));
         ASSERT_TRUE(game.Start("LangMenu"));
