@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/ClassStatics.h"
 #include "platform/core/Engine.h"
-#include "platform/core/EngineSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Resources.h"
@@ -11,13 +11,15 @@
 namespace Qesk {
 namespace {
 
-// The catalogue points into one engine's resource cache: when that engine ends, so does the catalogue,
-// and a later engine in the same process starts from an empty one.
-class CatalogueLifetime : public platform::EngineSystem {
-  public:
-    explicit CatalogueLifetime(platform::Engine&) {}
-    ~CatalogueLifetime() override { AudioController::Reset(); }
-};
+// The catalogue points into one engine's resource cache and the sounds in play into its scene: when
+// the last engine ends they are empty again, so a later engine in the same process starts afresh. Kept
+// while the program starts, before any engine can fill them.
+[[maybe_unused]] const bool kStaticsKept = [] {
+    platform::ClassStatics::Keep(&AudioController::instance);
+    platform::ClassStatics::Keep(&AudioController::list_srcClips);
+    platform::ClassStatics::Keep(&AudioController::list_CurClips);
+    return true;
+}();
 
 // The holder ends with the scene it was made in; a sound asked for later gets a holder in the
 // scene of its own.
@@ -55,7 +57,6 @@ int32_t StopWhere(Match match) {
 
 void AudioController::Preload() {
     platform::Engine& engine = platform::Engine::Current();
-    engine.System<CatalogueLifetime>();
     platform::Resources& resources = engine.GetResources();
     for (const char* folder : {"Sounds", "Sounds/NonLanguage"})
         for (platform::AudioClip* clip : resources.LoadAll<platform::AudioClip>(folder))
@@ -127,12 +128,6 @@ void AudioController::Forget(const AudioHandler* auh) {
     auto it = std::find_if(list_CurClips.begin(), list_CurClips.end(),
                            [auh](const platform::Ref<AudioHandler>& ref) { return ref.Id() == auh->Id(); });
     if (it != list_CurClips.end()) list_CurClips.erase(it);
-}
-
-void AudioController::Reset() {
-    instance = nullptr;
-    list_srcClips.clear();
-    list_CurClips.clear();
 }
 
 }  // namespace Qesk

@@ -40,8 +40,6 @@ class AudioController : public platform::Behaviour {
 
     // A handler that ends leaves the list, however it ended.
     static void Forget(const AudioHandler* auh);
-    // Back to the state at program start.
-    static void Reset();
 };
 
 }  // namespace Qesk

@@ -6,9 +6,14 @@
 #include <functional>
 
 #include "app/sprintway/Modules.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Objects.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/BuildSettings.h"
+#include "platform/sdk/SdkFrame.h"
+#include "platform/sdk/ads/AdNetwork.h"
+#include "platform/sdk/games/GamesServices.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/ScreenTarget.h"
 
@@ -23,6 +28,7 @@ platform::EngineConfig Prepare(const GameOptions& options) {
     for (auto& [key, value] : options.settings)
         platform::BuildSettings::Set(key, value);
     platform::Device::SetScreenSize(options.screenWidth, options.screenHeight);
+    platform::Device::SetSystemLanguage(options.language);
     platform::Device::ResetQuit();
     platform::EngineConfig config;
     config.assets = options.assets;
@@ -30,19 +36,19 @@ platform::EngineConfig Prepare(const GameOptions& options) {
     return config;
 }
 
-}  // namespace
-
-std::filesystem::path RealResourcesWithScenes(const std::filesystem::path& scenes) {
+// A temporary assets folder whose scenes and resources are links to the folders given; one per pair
+// in a test program, gone when it ends.
+std::filesystem::path LinkedAssets(const std::filesystem::path& scenes,
+                                   const std::filesystem::path& resources) {
     namespace fs = std::filesystem;
-    fs::path source = scenes.empty() ? fs::path(SPRINTWAY_SOURCE_DIR) / "tests/game/fixtures/scenes" : scenes;
-    fs::path folder = fs::temp_directory_path() / ("sprintway-game-" + std::to_string(::getpid()) + "-" +
-                                                   std::to_string(std::hash<std::string>{}(source.string())));
+    fs::path folder = fs::temp_directory_path() /
+                      ("sprintway-game-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(std::hash<std::string>{}(scenes.string() + "\n" + resources.string())));
     std::error_code ec;
     if (!fs::exists(folder / "resources", ec)) {
         fs::create_directories(folder);
-        fs::create_directory_symlink(source, folder / "scenes", ec);
-        fs::create_directory_symlink(fs::path(SPRINTWAY_ASSETS_DIR) / "resources", folder / "resources", ec);
-        // Gone when the test program ends.
+        fs::create_directory_symlink(scenes, folder / "scenes", ec);
+        fs::create_directory_symlink(resources, folder / "resources", ec);
         static std::vector<fs::path> made;
         static struct Cleanup {
             ~Cleanup() {
@@ -55,9 +61,59 @@ std::filesystem::path RealResourcesWithScenes(const std::filesystem::path& scene
     return folder;
 }
 
-GameHarness::GameHarness(GameOptions options) : engine(Prepare(options)) {}
+std::filesystem::path FixturesFolder() {
+    return std::filesystem::path(SPRINTWAY_SOURCE_DIR) / "tests/game/fixtures";
+}
+
+std::filesystem::path ScenesOrDefault(const std::filesystem::path& scenes) {
+    return scenes.empty() ? FixturesFolder() / "scenes" : scenes;
+}
+
+}  // namespace
+
+std::filesystem::path RealResourcesWithScenes(const std::filesystem::path& scenes) {
+    return LinkedAssets(ScenesOrDefault(scenes), std::filesystem::path(SPRINTWAY_ASSETS_DIR) / "resources");
+}
+
+std::filesystem::path FixtureAssets(const std::filesystem::path& resources,
+                                    const std::filesystem::path& scenes) {
+    return LinkedAssets(ScenesOrDefault(scenes),
+                        resources.is_absolute() ? resources : FixturesFolder() / resources);
+}
+
+GameHarness::FreshInstall::FreshInstall() {
+    static int made = 0;
+    dataFolder = std::filesystem::temp_directory_path() /
+                 ("sprintway-data-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+    std::filesystem::remove_all(dataFolder);
+    std::filesystem::create_directories(dataFolder);
+    platform::Device::SetDataFolder(dataFolder);
+    platform::AdNetwork::Reset();
+    platform::GamesServices::Reset();
+    platform::Input::Reset();
+}
+
+GameHarness::FreshInstall::~FreshInstall() {
+    platform::AdNetwork::Reset();
+    platform::GamesServices::Reset();  // closes the leaderboard file in the folder
+    platform::Input::Reset();
+    platform::Device::SetSystemLanguage("");
+    platform::Device::SetDataFolder({});
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder, ec);
+}
+
+GameHarness::GameHarness(GameOptions options) : engine(Prepare(options)) {
+    // The systems the game runs with.
+    engine.System<platform::SdkFrame>();
+    engine.System<platform::AudioSystem>().VoiceStarted().Connect([this](const platform::VoiceStart& v) {
+        clipsStarted_.push_back(v.clip ? v.clip->Name() : "<no clip>");
+    });
+}
 
 GameHarness::~GameHarness() {
+    for (int id : watchers_)
+        platform::Log::RemoveListener(id);
     engine.Quit();
     platform::BuildSettings::Clear();
 }
@@ -89,9 +145,13 @@ void GameHarness::Click(std::string_view objectName) {
         ADD_FAILURE() << "no active UI object \"" << objectName << "\" on screen to click";
         return;
     }
-    platform::Input::QueuePointerDown(centre);
+    Tap(centre);
+}
+
+void GameHarness::Tap(glm::vec2 at) {
+    platform::Input::QueuePointerDown(at);
     Step();
-    platform::Input::QueuePointerUp(centre);
+    platform::Input::QueuePointerUp(at);
     Step();
 }
 
@@ -120,6 +180,17 @@ std::vector<std::string> GameHarness::Errors() const {
     for (size_t i = 0; i < log.lines.size(); ++i)
         if (log.types[i] == platform::LogType::Error) errors.push_back(log.lines[i]);
     return errors;
+}
+
+void GameHarness::WatchLog(LogWatcher watcher) {
+    watchers_.push_back(platform::Log::AddListener(
+        [watcher = std::move(watcher)](const std::string& m, const std::string&, platform::LogType type) {
+            watcher(m, type);
+        }));
+}
+
+platform::NullMixer& GameHarness::Mixer() {
+    return static_cast<platform::NullMixer&>(engine.System<platform::AudioSystem>().Mixer());
 }
 
 }  // namespace testing_support

@@ -1,6 +1,8 @@
 // The one harness of the game tests: every type registered, the log captured from the start, the
-// build settings of a test run, a fresh in-memory store (a new install), the engine on the real assets
-// (or a fixture folder), frames stepped at a fixed time, and the pointer and keys a player would use.
+// build settings of a test run, a new install (an empty in-memory store, a data folder of its own, the
+// SDK stand-ins at their start), the engine on the real assets (or a fixture folder) with the systems
+// the game runs with, frames stepped at a fixed time, the pointer and keys a player would use, and
+// every sound that begins.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/NullMixer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "tests/support/LogCapture.h"
@@ -19,19 +23,26 @@ namespace testing_support {
 
 struct GameOptions {
     std::filesystem::path assets = SPRINTWAY_ASSETS_DIR;
-    // Over the test defaults (no server clock reachable, debug keys off).
+    // Over the test defaults (no server clock reachable, debug keys off), e.g. "serverTime.url".
     std::map<std::string, std::string> settings;
     int screenWidth = 1280, screenHeight = 720;
+    // The device's language, whatever the machine's locale; the test may change it while it runs.
+    std::string language = "English";
     uint64_t seed = 1;
 };
 
 // The real resources with the scenes of a test folder (default: tests/game/fixtures/scenes, which has
 // "Empty"), for tests of templates that need no real scene.
 std::filesystem::path RealResourcesWithScenes(const std::filesystem::path& scenes = {});
+// The resources of a fixture folder (relative paths are under tests/game/fixtures) with the scenes of
+// another (default as above), for tests whose data the real game does not have.
+std::filesystem::path FixtureAssets(const std::filesystem::path& resources,
+                                    const std::filesystem::path& scenes = {});
 
 class GameHarness {
   public:
     static constexpr float kFrame = 1.0f / 60;
+    using LogWatcher = std::function<void(const std::string& message, platform::LogType type)>;
 
     explicit GameHarness(GameOptions options = {});
     ~GameHarness();
@@ -48,6 +59,8 @@ class GameHarness {
     // Presses and releases the pointer on the centre of the active UI object of that name, a frame each.
     // Fails the test when there is no such object on screen.
     void Click(std::string_view objectName);
+    // Presses and releases the pointer at a screen point (pixels from the bottom left), a frame each.
+    void Tap(glm::vec2 at);
     void TapKey(platform::Key key);
     // A press, a drag over `frames` frames, and a release.
     void Swipe(glm::vec2 from, glm::vec2 to, int frames = 4);
@@ -55,7 +68,30 @@ class GameHarness {
     platform::SceneObject* Find(std::string_view name) const;  // active or not, templates included
     std::vector<std::string> Errors() const;                   // error lines logged so far
 
-    LogCapture log;  // first: it hears the engine from its start
+    // Called with every log line as it is logged (when the test needs the moment, not just the line),
+    // until the harness ends.
+    void WatchLog(LogWatcher watcher);
+    // The clip names of every voice started so far, in order: what a player heard begin.
+    const std::vector<std::string>& ClipsStarted() const { return clipsStarted_; }
+    // The headless mixer, with the voices sounding now.
+    platform::NullMixer& Mixer();
+    // This run's own data folder (analytics, leaderboard, screenshots), removed at the end.
+    const std::filesystem::path& DataFolder() const { return install_.dataFolder; }
+
+  private:
+    // A new install around the engine: a data folder of its own, and the SDK stand-ins and input at
+    // their start. Made before the engine, undone after it has ended.
+    struct FreshInstall {
+        FreshInstall();
+        ~FreshInstall();
+        std::filesystem::path dataFolder;
+    };
+    FreshInstall install_;
+    std::vector<std::string> clipsStarted_;
+    std::vector<int> watchers_;
+
+  public:
+    LogCapture log;  // before the engine: it hears the engine from its start
     platform::Engine engine;
 };
 

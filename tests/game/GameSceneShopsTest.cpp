@@ -9,7 +9,6 @@
 #include "game/shops/OnBonusForShop.h"
 #include "game/shops/ShopControllerPlayers.h"
 #include "platform/core/Resources.h"
-#include "platform/device/Device.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -124,8 +123,8 @@ class ShopTextsFit : public ::testing::TestWithParam<Screen> {};
 TEST_P(ShopTextsFit, EveryShopTextOfEveryLanguageFitsThePriceLabel) {
     for (const char* language :
          {"English", "Russian", "Indonesian", "Portuguese", "Turkish", "Spanish", "Polish"}) {
-        Device::SetSystemLanguage(language);
         GameOptions options;
+        options.language = language;
         options.screenWidth = GetParam().width;
         options.screenHeight = GetParam().height;
         GameHarness game(options);
@@ -150,7 +149,6 @@ TEST_P(ShopTextsFit, EveryShopTextOfEveryLanguageFitsThePriceLabel) {
             EXPECT_LE(laid.height, box.height + 0.5f) << language << ": \"" << text << "\"";
         }
     }
-    Device::SetSystemLanguage("");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopTextsFit, ::testing::Values(Screen{1280, 720}, Screen{800, 480}));

@@ -27,21 +27,17 @@ fs::path LangScenes() {
     return fs::path(SPRINTWAY_SOURCE_DIR) / "tests/game/fixtures/lang";
 }
 
-GameOptions RealTexts() {
+// The real texts on a device in that language.
+GameOptions RealTexts(std::string language) {
     GameOptions options;
     options.assets = testing_support::RealResourcesWithScenes(LangScenes());
+    options.language = std::move(language);
     return options;
 }
 
-// The device's language while it lives; then the system's again.
-struct DeviceLanguage {
-    explicit DeviceLanguage(std::string name) { platform::Device::SetSystemLanguage(std::move(name)); }
-    ~DeviceLanguage() { platform::Device::SetSystemLanguage(""); }
-};
-
 // An assets folder with the language scenes and only the resource files given (path -> bytes).
-struct FixtureAssets {
-    explicit FixtureAssets(const std::string& name, const std::map<std::string, std::string>& files) {
+struct WrittenAssets {
+    explicit WrittenAssets(const std::string& name, const std::map<std::string, std::string>& files) {
         root = fs::temp_directory_path() / ("sprintway-lang-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(root);
         fs::create_directories(root / "resources");
@@ -51,10 +47,11 @@ struct FixtureAssets {
             std::ofstream(root / "resources" / path, std::ios::binary) << bytes;
         }
     }
-    ~FixtureAssets() { fs::remove_all(root); }
-    GameOptions Options() const {
+    ~WrittenAssets() { fs::remove_all(root); }
+    GameOptions Options(std::string language) const {
         GameOptions options;
         options.assets = root;
+        options.language = std::move(language);
         return options;
     }
     fs::path root;
@@ -99,8 +96,7 @@ TEST(Language, TheDeviceLanguageChoosesTheCatalogueAndTheCyrillicFont) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " on a device in " + c.device);
-        DeviceLanguage device(c.device);
-        GameHarness game(RealTexts());
+        GameHarness game(RealTexts(c.device));
         ASSERT_TRUE(game.Start(c.scene));
         EXPECT_EQ(Language::sLanguage, c.chosen);
         EXPECT_EQ(Language::Translate(TextMessage::play20Games), c.play20Games);
@@ -115,8 +111,7 @@ TEST(Language, TheDeviceLanguageChoosesTheCatalogueAndTheCyrillicFont) {
 }
 
 TEST(Language, ANewSceneGetsTheCyrillicFontButTheCatalogueStaysAsFirstChosen) {
-    DeviceLanguage device("English");
-    GameHarness game(RealTexts());
+    GameHarness game(RealTexts("English"));
     ASSERT_TRUE(game.Start("LangMenu"));
     platform::Device::SetSystemLanguage("Russian");
     ASSERT_TRUE(game.engine.RequestScene("LangNext"));
@@ -131,8 +126,7 @@ TEST(Language, DefineTextFontGivesTheFontOfTheLanguageAndKeepsIt) {
     for (auto [device, path] :
          {std::pair{"Russian", "Texts/RU"}, {"Ukrainian", "Texts/RU"}, {"Polish", "Texts/EN"}}) {
         SCOPED_TRACE(device);
-        DeviceLanguage language(device);
-        GameHarness game(RealTexts());
+        GameHarness game(RealTexts(device));
         ASSERT_TRUE(game.Start("LangMenu"));
         const platform::FontAsset* font = Language::DefineTextFont();
         ASSERT_NE(font, nullptr);
@@ -143,7 +137,7 @@ TEST(Language, DefineTextFontGivesTheFontOfTheLanguageAndKeepsIt) {
 
 TEST(Language, LinesReadByIdWithLineBreaksOnlyWhereMarked) {
     // No Polish catalogue here: the English one stands in.
-    FixtureAssets assets("lf", {{"Texts/English.txt", Catalogue({"Find a crystal",
+    WrittenAssets assets("lf", {{"Texts/English.txt", Catalogue({"Find a crystal",
                                                                  "Crystal takenjojCome back tomorrow",
                                                                  "No internet",
                                                                  "",
@@ -173,8 +167,7 @@ TEST(Language, LinesReadByIdWithLineBreaksOnlyWhereMarked) {
                                                                  "27",
                                                                  "28"},
                                                                 "\n")}});
-    DeviceLanguage device("Polish");
-    GameHarness game(assets.Options());
+    GameHarness game(assets.Options("Polish"));
     ASSERT_TRUE(game.Start("LangMenu"));
     ASSERT_NE(Language::actualText.size(), 0u);
     ASSERT_TRUE(game.Errors().empty());
@@ -199,12 +192,11 @@ TEST(Language, LinesReadByIdWithLineBreaksOnlyWhereMarked) {
 }
 
 TEST(Language, ACatalogueSavedWithCarriageReturnsKeepsThemAndAShortOneReadsNone) {
-    FixtureAssets assets(
+    WrittenAssets assets(
         "crlf", {{"Texts/English.txt",
                   Catalogue({"Find a crystal", "Crystal takenjojCome back", "No internet", "Waits", "Play"},
                             "\r\n")}});
-    DeviceLanguage device("English");
-    GameHarness game(assets.Options());
+    GameHarness game(assets.Options("English"));
     ASSERT_TRUE(game.Start("LangMenu"));
     EXPECT_EQ(Language::Translate(TextMessage::crystalTask), "Find a crystal\r");
     EXPECT_EQ(Language::Translate(TextMessage::crystalCommentLeft), "Crystal taken\nCome back\r");
@@ -215,9 +207,8 @@ TEST(Language, ACatalogueSavedWithCarriageReturnsKeepsThemAndAShortOneReadsNone)
 TEST(Language, MissingOrBrokenResourcesLeaveTheSceneRunning) {
     {
         SCOPED_TRACE("no catalogue at all");
-        FixtureAssets assets("none", {});
-        DeviceLanguage device("Spanish");
-        GameHarness game(assets.Options());
+        WrittenAssets assets("none", {});
+        GameHarness game(assets.Options("Spanish"));
         ASSERT_TRUE(game.Start("LangMenu"));
         EXPECT_EQ(Language::Translate(TextMessage::price), "none");
         ASSERT_EQ(game.Errors().size(), 1u);
@@ -225,10 +216,9 @@ TEST(Language, MissingOrBrokenResourcesLeaveTheSceneRunning) {
     }
     {
         SCOPED_TRACE("a font naming a face the front end lacks");
-        FixtureAssets assets("badfont", {{"Texts/English.txt", "Find a crystal\n"},
+        WrittenAssets assets("badfont", {{"Texts/English.txt", "Find a crystal\n"},
                                          {"Texts/v_CCZoinks.font", R"({"face": "ComicSans"})"}});
-        DeviceLanguage device("Russian");
-        GameHarness game(assets.Options());
+        GameHarness game(assets.Options("Russian"));
         ASSERT_TRUE(game.Start("LangMenu"));
         EXPECT_EQ(FontOf(game, "TextPrice"), "DejaVuSans");
         ASSERT_FALSE(game.Errors().empty());
@@ -271,8 +261,7 @@ TEST(Language, EveryShippedCatalogueIsCompleteAndFitsAShopOrTaskLabel) {
     for (const char* language :
          {"English", "Russian", "Indonesian", "Portuguese", "Turkish", "Spanish", "Polish"}) {
         SCOPED_TRACE(language);
-        DeviceLanguage device(language);
-        GameHarness game(RealTexts());
+        GameHarness game(RealTexts(language));
         ASSERT_TRUE(game.Start("LangMenu"));
         ASSERT_TRUE(game.Find("Language"));
         ASSERT_NE(game.Find("Language")->GetBehaviour<Language>(), nullptr);

@@ -3,87 +3,83 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/PanelUIBase.h"
-#include "game/menus/RegisterMenus.h"
 #include "game/menus/Varnel/PanelUIBase.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/Register.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
+#include "tests/game/GameHarness.h"
 
 using namespace platform;
+using testing_support::GameHarness;
+using testing_support::GameOptions;
 
 namespace {
 
-struct PanelFixture {
-    PanelFixture() {
-        Log::SetEcho(false);
-        RegisterAnimTypes();
-        RegisterMenus();
+// A show animation of the panel's own, beside a scene of nothing: the game's panels have none.
+GameOptions PanelAssets() {
+    GameOptions options;
+    options.assets = testing_support::FixtureAssets("panel");
+    return options;
+}
+
+// A panel object with a content object (with or without an animator) and the four buttons.
+template <class P>
+P* MakePanel(const std::string& name, bool animated = true, bool content = true) {
+    SceneObject* root = Objects::Create(name);
+    if (content) {
+        SceneObject* obj = Objects::Create("PanelObj", root);
+        if (animated)
+            obj->AddBehaviour<Animator>()->SetController(Resources::Get().Load<AnimController>("Anim/Panel"));
+        for (const char* b : {"ButtonSave", "ButtonAgain", "ButtonCancel", "ButtonMenu"})
+            Objects::Create(b, obj)->AddBehaviour<Button>();
     }
-    ~PanelFixture() { Log::SetEcho(true); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Step(1.0f / 60);
-    }
-    // A panel object with a content object (with or without an animator) and the four buttons.
-    template <class P>
-    P* MakePanel(const std::string& name, bool animated = true, bool content = true) {
-        SceneObject* root = Objects::Create(name);
-        if (content) {
-            SceneObject* obj = Objects::Create("PanelObj", root);
-            if (animated)
-                obj->AddBehaviour<Animator>()->SetController(
-                    Resources::Get().Load<AnimController>("Anim/Panel"));
-            for (const char* b : {"ButtonSave", "ButtonAgain", "ButtonCancel", "ButtonMenu"})
-                Objects::Create(b, obj)->AddBehaviour<Button>();
-        }
-        return root->AddBehaviour<P>();
-    }
-    Button* ButtonOf(SceneObject& panel, const char* name) {
-        return panel.FindChild(std::string("PanelObj/") + name)->GetBehaviour<Button>();
-    }
-    Engine engine{EngineConfig{std::string(SPRINTWAY_FIXTURES_DIR) + "/assets"}};
-};
+    return root->AddBehaviour<P>();
+}
+
+Button* ButtonOf(SceneObject& panel, const char* name) {
+    return panel.FindChild(std::string("PanelObj/") + name)->GetBehaviour<Button>();
+}
 
 }  // namespace
 
 TEST(PanelUIBase, StartsHiddenShowsWithItsTriggerAndHidesAfterADelay) {
-    PanelFixture f;
-    auto* panel = f.MakePanel<PanelUIBase>("Menu");
+    GameHarness game(PanelAssets());
+    ASSERT_TRUE(game.Start("Empty"));
+    auto* panel = MakePanel<PanelUIBase>("Menu");
     ASSERT_TRUE(panel->PanelObj);
     EXPECT_FALSE(panel->PanelObj->ActiveSelf()) << "hidden from creation";
     panel->ShowHide(true);
     EXPECT_TRUE(panel->PanelObj->ActiveInHierarchy()) << "shown at once";
-    f.Frames(2);
+    game.Step(2);
     EXPECT_EQ(panel->anim->CurrentStateName(), "Show") << "the trigger is set at the end of the frame";
 
     panel->ShowHide(false);
-    f.Frames(11);
+    game.Step(11);
     EXPECT_TRUE(panel->PanelObj->ActiveSelf()) << "still visible for 0.2 s";
-    f.Frames(2);
+    game.Step(2);
     EXPECT_FALSE(panel->PanelObj->ActiveSelf());
 }
 
 TEST(PanelUIBase, AShowWithinTheHideDelayIsUndoneByThePendingHide) {
-    PanelFixture f;
-    auto* panel = f.MakePanel<PanelUIBase>("Menu");
+    GameHarness game(PanelAssets());
+    ASSERT_TRUE(game.Start("Empty"));
+    auto* panel = MakePanel<PanelUIBase>("Menu");
     panel->ShowHide(true);
-    f.Frames(2);
+    game.Step(2);
     panel->ShowHide(false);
-    f.Frames(3);
+    game.Step(3);
     panel->ShowHide(true);
-    f.Frames(20);
+    game.Step(20);
     EXPECT_FALSE(panel->PanelObj->ActiveSelf());
 }
 
 TEST(PanelUIBase, ButtonsHideThePanelAndRaiseTheEventsOfTheirCopy) {
-    PanelFixture f;
-    auto* a = f.MakePanel<PanelUIBase>("A");
-    auto* b = f.MakePanel<PanelUIBase>("B", false);
-    auto* v = f.MakePanel<Varnel::PanelUISave>("V");
+    GameHarness game(PanelAssets());
+    ASSERT_TRUE(game.Start("Empty"));
+    auto* a = MakePanel<PanelUIBase>("A");
+    auto* b = MakePanel<PanelUIBase>("B", false);
+    auto* v = MakePanel<Varnel::PanelUISave>("V");
     int saves = 0, agains = 0, varnelSaves = 0;
     std::vector<bool> showHides;
     auto s1 = PanelUIBase::OnSave.Connect([&] { ++saves; });
@@ -96,22 +92,22 @@ TEST(PanelUIBase, ButtonsHideThePanelAndRaiseTheEventsOfTheirCopy) {
     b->ShowHide(true);
     v->ShowHide(true);
     showHides.clear();
-    f.Frames(1);
-    f.ButtonOf(b->Object(), "ButtonSave")->Click();  // another panel of the same copy
-    f.Frames(2);
+    game.Step(1);
+    ButtonOf(b->Object(), "ButtonSave")->Click();  // another panel of the same copy
+    game.Step(2);
     EXPECT_EQ(saves, 0) << "after 0.06 s, not at once";
-    f.Frames(3);
+    game.Step(3);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(varnelSaves, 0) << "the other copy has its own events";
 
-    f.ButtonOf(a->Object(), "ButtonAgain")->Click();
-    f.ButtonOf(a->Object(), "ButtonMenu")->Click();
-    f.Frames(30);
+    ButtonOf(a->Object(), "ButtonAgain")->Click();
+    ButtonOf(a->Object(), "ButtonMenu")->Click();
+    game.Step(30);
     EXPECT_EQ(agains, 1);
     EXPECT_FALSE(a->PanelObj->ActiveSelf()) << "Again hid the panel";
 
-    f.ButtonOf(v->Object(), "ButtonSave")->Click();
-    f.Frames(5);
+    ButtonOf(v->Object(), "ButtonSave")->Click();
+    game.Step(5);
     EXPECT_EQ(varnelSaves, 1);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(showHides, std::vector<bool>{false}) << "the save panel reports its own hiding";
@@ -124,22 +120,23 @@ TEST(PanelUIBase, ButtonsHideThePanelAndRaiseTheEventsOfTheirCopy) {
 }
 
 TEST(PanelUIBase, MenuOnlyWaitsAndAPanelWithoutContentChangesNothing) {
-    PanelFixture f;
-    auto* menu = f.MakePanel<PanelUIBase>("Menu");
+    GameHarness game(PanelAssets());
+    ASSERT_TRUE(game.Start("Empty"));
+    auto* menu = MakePanel<PanelUIBase>("Menu");
     menu->ShowHide(true);
-    f.ButtonOf(menu->Object(), "ButtonMenu")->Click();
-    f.Frames(30);
+    ButtonOf(menu->Object(), "ButtonMenu")->Click();
+    game.Step(30);
     EXPECT_TRUE(menu->PanelObj->ActiveSelf()) << "ButtonMenu only waits";
 
-    auto* empty = f.MakePanel<PanelUIBase>("Empty", false, false);
+    auto* empty = MakePanel<PanelUIBase>("Empty", false, false);
     EXPECT_FALSE(empty->PanelObj);
     empty->ShowHide(true);
     empty->ShowHide(false);
-    f.Frames(30);  // nothing to show or hide, and nothing breaks
+    game.Step(30);  // nothing to show or hide, and nothing breaks
 
-    auto* plain = f.MakePanel<PanelUIBase>("Plain", false);
+    auto* plain = MakePanel<PanelUIBase>("Plain", false);
     plain->ShowHide(true);
-    f.Frames(2);
+    game.Step(2);
     EXPECT_TRUE(plain->PanelObj->ActiveSelf()) << "shown without a trigger";
     EXPECT_FALSE(plain->anim);
 }

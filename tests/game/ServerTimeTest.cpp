@@ -7,17 +7,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
-#include "game/Register.h"
 #include "game/tasks/EZ_Time.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
-#include "platform/core/Objects.h"
-#include "platform/web/WebRequest.h"
+#include "platform/core/Time.h"
+#include "tests/game/GameHarness.h"
 
 using namespace platform;
+using testing_support::GameHarness;
+using testing_support::GameOptions;
 
 namespace {
 
@@ -59,72 +61,86 @@ std::string ClosedPortUrl() {
     return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
 }
 
-struct Fixture {
-    Fixture() {
-        Log::SetEcho(false);
-        RegisterGame();
-        listener = Log::AddListener([this](const std::string& m, const std::string&, LogType type) {
-            lines.push_back(m);
-            if (m == "Getting server time..") firstFailure = -1;  // times count from this fetch's failure
-            if (m == "!link.isDone.." && firstFailure < 0) firstFailure = Time::RealTime();
-            if (type == LogType::Error) errors.push_back(m);
-        });
-    }
-    ~Fixture() {
-        Log::RemoveListener(listener);
-        Log::SetEcho(true);
-    }
-    // Frames until the fetch is over. The request runs on a real socket: while it is out, the next
-    // frame waits for its answer to reach the hand-off, so frames stay in simulated time.
-    bool RunUntilReady(int maxFrames = 2000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (RequestOut()) WaitForHandOff();
-            engine.Step(1.0f / 60);
-            if (EZ_Time::isReady) return true;
-        }
-        return false;
-    }
-    bool RequestOut() const {
-        bool fetching = std::find(lines.begin(), lines.end(), "Getting server time..") != lines.end();
-        return fetching && firstFailure < 0 && !EZ_Time::isReady;
-    }
-    static void WaitForHandOff() {
+// The scene's clock fetching from `url`, the address of the build setting.
+GameOptions ClockAt(const std::string& url) {
+    GameOptions options;
+    options.assets = testing_support::RealResourcesWithScenes();
+    options.settings["serverTime.url"] = url;
+    return options;
+}
+
+bool Logged(const GameHarness& game, const std::string& line) {
+    return std::find(game.log.lines.begin(), game.log.lines.end(), line) != game.log.lines.end();
+}
+
+// Starts the clock's scene, with `failedAt` following the real time at which the fetch under way first
+// failed (-1 until it has); times count from that failure.
+void StartClock(GameHarness& game, double& failedAt) {
+    game.WatchLog([&failedAt](const std::string& m, LogType) {
+        if (m == "Getting server time..") failedAt = -1;
+        if (m == "!link.isDone.." && failedAt < 0) failedAt = Time::RealTime();
+    });
+    ASSERT_TRUE(game.Start("Clock"));
+}
+
+bool RequestOut(const GameHarness& game, double failedAt) {
+    return Logged(game, "Getting server time..") && failedAt < 0 && !EZ_Time::isReady;
+}
+
+// One frame. The request runs on a real socket: while it is out, the frame waits for its answer to
+// reach the hand-off, so frames stay in simulated time.
+void StepFetching(GameHarness& game, double failedAt) {
+    if (RequestOut(game, failedAt)) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (MainThread::Pending() == 0 && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
     }
-    Engine engine{EngineConfig{}};
-    std::vector<std::string> lines, errors;
-    double firstFailure = -1;
-    int listener;
-};
+    game.Step();
+}
+
+// Frames until the fetch is over.
+bool RunUntilReady(GameHarness& game, const double& failedAt, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames; ++i) {
+        StepFetching(game, failedAt);
+        if (EZ_Time::isReady) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 TEST(ServerTime, FetchesOnFocusAndParsesTheServerClock) {
     TimeServer server("12/31/2023 11:59:59 PM");
-    Fixture f;
-    Objects::Create("Clock")->AddBehaviour<EZ_TimeInitialize>()->url = server.Url();
+    double failedAt = -1;
+    GameHarness game(ClockAt(server.Url()));
     EXPECT_EQ(EZ_Time::myDateTime.Year(), 1) << "no time known before the first fetch";
     EXPECT_FALSE(EZ_Time::isReady);
-    ASSERT_TRUE(f.RunUntilReady());
+    ASSERT_NO_FATAL_FAILURE(StartClock(game, failedAt));
+    ASSERT_TRUE(RunUntilReady(game, failedAt));
     EXPECT_EQ(EZ_Time::myDateTime, DateTime(2023, 12, 31, 23, 59, 59));
     EXPECT_EQ(EZ_Time::myDateTime.DayOfYear(), 365);
     EXPECT_FALSE(EZ_Time::noInternet);
     EXPECT_NE(EZ_Time::LocalTimeMinusServerTime, 0);
-    f.engine.Step(1.0f / 60);
-    EXPECT_EQ(f.lines.front(), "EZ_TimeInitialize Gain focus");
-    EXPECT_EQ(f.lines.back(), "EZ_Time.GetServerTime completed.\n 12/31/2023 12:00:00 AM 23:59");
+    game.Step();
+    // The fetch begins with the focus gained, and its completion is the last word.
+    const auto& lines = game.log.lines;
+    auto focus = std::find(lines.begin(), lines.end(), "EZ_TimeInitialize Gain focus");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Getting server time.."), 1);
+    EXPECT_EQ(std::vector<std::string>(focus, lines.end()),
+              (std::vector<std::string>{"EZ_TimeInitialize Gain focus", "Getting server time..",
+                                        "EZ_Time.GetServerTime completed.\n 12/31/2023 12:00:00 AM 23:59"}));
 }
 
 TEST(ServerTime, ABodyWithATrailingLineBreakIsAParseFailure) {
     TimeServer server("12/31/2023 11:59:59 PM\n");
-    Fixture f;
-    Objects::Create("Clock")->AddBehaviour<EZ_TimeInitialize>()->url = server.Url();
+    double failedAt = -1;
+    GameHarness game(ClockAt(server.Url()));
     DateTime before = DateTime::Now();
-    ASSERT_TRUE(f.RunUntilReady());
-    ASSERT_EQ(f.errors.size(), 1u);
-    EXPECT_EQ(f.errors[0].rfind("Failed to parse server time: ", 0), 0u) << f.errors[0];
+    ASSERT_NO_FATAL_FAILURE(StartClock(game, failedAt));
+    ASSERT_TRUE(RunUntilReady(game, failedAt));
+    auto errors = game.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Failed to parse server time: ", 0), 0u) << errors[0];
     EXPECT_GE(EZ_Time::myDateTime, before) << "the local clock is used";
     EXPECT_FALSE(EZ_Time::noInternet);
     EXPECT_EQ(EZ_Time::LocalTimeMinusServerTime, 0);
@@ -133,33 +149,33 @@ TEST(ServerTime, ABodyWithATrailingLineBreakIsAParseFailure) {
 class ServerDown : public ::testing::TestWithParam<float> {};
 
 TEST_P(ServerDown, GivesUpAfterMoreThanFiveSecondsOfRealTime) {
-    Fixture f;
+    double failedAt = -1;
+    GameHarness game(ClockAt(ClosedPortUrl()));
     Time::SetScale(GetParam());
-    Objects::Create("Clock")->AddBehaviour<EZ_TimeInitialize>()->url = ClosedPortUrl();
-    ASSERT_TRUE(f.RunUntilReady(5000));
-    ASSERT_GE(f.firstFailure, 0);
-    double waited = Time::RealTime() - f.firstFailure;
+    ASSERT_NO_FATAL_FAILURE(StartClock(game, failedAt));
+    ASSERT_TRUE(RunUntilReady(game, failedAt, 5000));
+    ASSERT_GE(failedAt, 0);
+    double waited = Time::RealTime() - failedAt;
     EXPECT_GT(waited, 5.0);
     EXPECT_LT(waited, 5.0 + 3.0 / 60);
     EXPECT_TRUE(EZ_Time::noInternet);
-    EXPECT_NE(std::find(f.lines.begin(), f.lines.end(), "it's taking too long. i am giving up.."),
-              f.lines.end());
+    EXPECT_TRUE(Logged(game, "it's taking too long. i am giving up.."));
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, ServerDown, ::testing::Values(1.0f, 0.0f));
 
 TEST(ServerTime, RegainingFocusAbandonsTheFetchUnderWay) {
-    Fixture f;
-    Objects::Create("Clock")->AddBehaviour<EZ_TimeInitialize>()->url = ClosedPortUrl();
-    for (int i = 0; i < 30; ++i) {
-        if (f.RequestOut()) f.WaitForHandOff();
-        f.engine.Step(1.0f / 60);
-    }
+    double failedAt = -1;
+    GameHarness game(ClockAt(ClosedPortUrl()));
+    ASSERT_NO_FATAL_FAILURE(StartClock(game, failedAt));
+    for (int i = 0; i < 30; ++i)
+        StepFetching(game, failedAt);
     EXPECT_FALSE(EZ_Time::isReady) << "half a second into the five of giving up";
-    f.engine.SetFocus(false);  // the player leaves and comes back
-    f.engine.SetFocus(true);
+    game.engine.SetFocus(false);  // the player leaves and comes back
+    game.engine.SetFocus(true);
     EXPECT_FALSE(EZ_Time::isReady) << "a new fetch is under way";
-    ASSERT_TRUE(f.RunUntilReady(5000));
-    long gaveUp = std::count(f.lines.begin(), f.lines.end(), "it's taking too long. i am giving up..");
+    ASSERT_TRUE(RunUntilReady(game, failedAt, 5000));
+    long gaveUp =
+        std::count(game.log.lines.begin(), game.log.lines.end(), "it's taking too long. i am giving up..");
     EXPECT_EQ(gaveUp, 1) << "the first fetch was dropped, not finished";
 }

@@ -3,9 +3,6 @@
 // show and what is stored.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "game/flow/Helpers.h"
@@ -18,7 +15,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/sdk/BuildSettingKeys.h"
-#include "platform/sdk/games/GamesServices.h"
 #include "platform/sdk/games/LeaderboardOverlay.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/Button.h"
@@ -265,25 +261,17 @@ TEST(CharacterShop, QualityButtonSwitchesTheLightsShadowsOffAndBackToSoft) {
 
 TEST(CharacterShop, RatingButtonSignsInReportsTheBestScoreAndShowsTheBoard) {
     GameOptions options = ShopOptions();
-    std::filesystem::path board = std::filesystem::temp_directory_path() /
-                                  ("sprintway-shops-board-" + std::to_string(::getpid()) + ".db");
-    options.settings[platform::settings::kLeaderboardDatabase] = board.string();
     options.settings[platform::settings::kLeaderboardId] = "best";
-    platform::GamesServices::Reset();
-    {
-        GameHarness game(options);
-        OpenCharacterShop(game);
-        StoredValues::SetInt("BestScore", 777);
-        game.Click("RatingInMenu");
-        game.Step(3);
-        const platform::LeaderboardOverlayState& state = platform::LeaderboardOverlay::State();
-        ASSERT_TRUE(state.visible);
-        EXPECT_EQ(state.leaderboardId, "best");
-        ASSERT_EQ(state.rows.size(), 1u);
-        EXPECT_EQ(state.rows[0].score, 777);
-    }
-    platform::GamesServices::Reset();
-    std::filesystem::remove(board);
+    GameHarness game(options);  // the board starts empty, in the run's own data folder
+    OpenCharacterShop(game);
+    StoredValues::SetInt("BestScore", 777);
+    game.Click("RatingInMenu");
+    game.Step(3);
+    const platform::LeaderboardOverlayState& state = platform::LeaderboardOverlay::State();
+    ASSERT_TRUE(state.visible);
+    EXPECT_EQ(state.leaderboardId, "best");
+    ASSERT_EQ(state.rows.size(), 1u);
+    EXPECT_EQ(state.rows[0].score, 777);
 }
 
 TEST(BonusShop, EachPurchaseStoresTheNextDurationAndLevelUpToMax) {
