@@ -36,10 +36,12 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             } else {
                 events_.push_back({frame, k, p, Key::None, {}});
             }
-        } else if (verb == "swipe") {
+        } else if (verb == "swipe" || verb == "drag") {
             glm::vec2 a, b;
             if (!(in >> a.x >> a.y >> b.x >> b.y)) return fail("expected x0 y0 x1 y1");
             events_.push_back({frame, Kind::Down, a, Key::None, {}});
+            // A drag is held at its end point for a frame before it lets go, as a finger is.
+            if (verb == "drag") events_.push_back({++frame, Kind::Move, b, Key::None, {}});
             events_.push_back({frame + 1, Kind::Up, b, Key::None, {}});
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             std::string name;
@@ -70,7 +72,7 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             events_.push_back({frame + 1, Kind::ClickUp, {}, Key::None, name});
         } else {
             return fail(
-                "unknown action (down, up, move, tap, swipe, click, key, keydown, keyup, pad, paddown, "
+                "unknown action (down, up, move, tap, swipe, drag, click, key, keydown, keyup, pad, paddown, "
                 "padup, stick)");
         }
     }

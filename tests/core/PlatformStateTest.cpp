@@ -55,6 +55,24 @@ TEST(InputScript, FeedsEventsOnTheirFramesAndRejectsBadLines) {
     }
 }
 
+TEST(InputScript, ADragIsHeldAtItsEndPointForAFrameBeforeItLetsGo) {
+    TestEngine t;
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("2 drag 600 300 200 320\n", error)) << error;
+    std::vector<std::string> seen;
+    for (uint64_t frame = 1; frame <= 5; ++frame) {
+        script.Feed(frame);
+        t.Frames(1);
+        glm::vec2 p = Input::PointerPosition();
+        if (Input::PointerHeld())
+            seen.push_back(std::to_string(frame) + " held " + std::to_string(int(p.x)) + "," +
+                           std::to_string(int(p.y)));
+        if (Input::PointerUp()) seen.push_back(std::to_string(frame) + " up");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 held 600,300", "3 held 200,320", "4 up"}));
+}
+
 TEST(InputScript, DrivesTheGamepadsDpadAndStick) {
     TestEngine t;
     InputScript script;
