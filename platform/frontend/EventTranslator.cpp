@@ -42,6 +42,60 @@ Key KeyFromScancode(SDL_Scancode s) {
     }
 }
 
+EventTranslator::EventTranslator() {
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+EventTranslator::~EventTranslator() {
+    for (SDL_GameController* pad : pads_)
+        SDL_GameControllerClose(pad);
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void EventTranslator::OpenPad(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    // A pad already open announces itself again when the subsystem starts.
+    if (std::find(pads_.begin(), pads_.end(), pad) != pads_.end()) {
+        SDL_GameControllerClose(pad);
+        return;
+    }
+    pads_.push_back(pad);
+}
+
+void EventTranslator::ClosePad(SDL_JoystickID instance) {
+    for (size_t i = 0; i < pads_.size(); ++i) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) != instance) continue;
+        SDL_GameControllerClose(pads_[i]);
+        pads_.erase(pads_.begin() + std::ptrdiff_t(i));
+        Gamepad::QueueReleaseAll();
+        return;
+    }
+}
+
+namespace {
+
+GamepadButton PadButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DpadDown;
+        default:
+            return GamepadButton::Count;
+    }
+}
+
+float AxisValue(Sint16 raw) {
+    return std::max(-1.0f, float(raw) / 32767.0f);
+}
+
+}  // namespace
+
 glm::vec2 EventTranslator::MouseToPixels(int x, int y, const WindowMetrics& m) {
     float sx = float(m.pixelWidth) / float(std::max(1, m.windowWidth));
     float sy = float(m.pixelHeight) / float(std::max(1, m.windowHeight));
@@ -102,6 +156,28 @@ WindowAction EventTranslator::Handle(const SDL_Event& e, const WindowMetrics& m)
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             return HandleKey(e.key);
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(e.cdevice.which);
+            return WindowAction::None;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(e.cdevice.which);
+            return WindowAction::None;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (GamepadButton b = PadButton(e.cbutton.button); b != GamepadButton::Count) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                    Gamepad::QueueButtonDown(b);
+                else
+                    Gamepad::QueueButtonUp(b);
+            }
+            return WindowAction::None;
+        case SDL_CONTROLLERAXISMOTION:
+            // SDL's stick y grows downward; ours grows up.
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                Gamepad::QueueAxis(GamepadAxis::LeftX, AxisValue(e.caxis.value));
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                Gamepad::QueueAxis(GamepadAxis::LeftY, -AxisValue(e.caxis.value));
+            return WindowAction::None;
         default:
             return WindowAction::None;
     }

@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/input/Gamepad.h"
+
 #include <array>
 #include <cctype>
 #include <mutex>
@@ -67,6 +69,7 @@ void Input::QueueKeyTap(Key k) {
 }
 
 void Input::BeginFrame() {
+    Gamepad::BeginFrame();
     pointerDown_ = pointerUp_ = false;
     swallowed_ = false;
     pressed.fill(false);
@@ -104,6 +107,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
+    Gamepad::Reset();
     {
         std::lock_guard lock(queueMutex);
         queue.clear();

@@ -36,10 +36,12 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             } else {
                 events_.push_back({frame, k, p, Key::None, {}});
             }
-        } else if (verb == "swipe") {
+        } else if (verb == "swipe" || verb == "drag") {
             glm::vec2 a, b;
             if (!(in >> a.x >> a.y >> b.x >> b.y)) return fail("expected x0 y0 x1 y1");
             events_.push_back({frame, Kind::Down, a, Key::None, {}});
+            // A drag is held at its end point for a frame before it lets go, as a finger is.
+            if (verb == "drag") events_.push_back({++frame, Kind::Move, b, Key::None, {}});
             events_.push_back({frame + 1, Kind::Up, b, Key::None, {}});
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             std::string name;
@@ -48,6 +50,18 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             if (key == Key::None) return fail("expected a key name such as Escape, Q, Left or F12");
             if (verb != "keyup") events_.push_back({frame, Kind::KeyDown, {}, key, {}});
             if (verb != "keydown") events_.push_back({frame, Kind::KeyUp, {}, key, {}});
+        } else if (verb == "pad" || verb == "paddown" || verb == "padup") {
+            std::string name;
+            in >> name;
+            GamepadButton pad = Gamepad::ButtonFromName(name);
+            if (pad > GamepadButton::DpadDown)
+                return fail("expected a d-pad button: DpadLeft, DpadRight, DpadUp or DpadDown");
+            if (verb != "padup") events_.push_back({frame, Kind::PadDown, {}, Key::None, {}, pad});
+            if (verb != "paddown") events_.push_back({frame, Kind::PadUp, {}, Key::None, {}, pad});
+        } else if (verb == "stick") {
+            glm::vec2 p;
+            if (!(in >> p.x >> p.y)) return fail("expected the stick's x and y");
+            events_.push_back({frame, Kind::Stick, p, Key::None, {}});
         } else if (verb == "click") {
             std::string name;
             std::getline(in >> std::ws, name);
@@ -57,7 +71,9 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             events_.push_back({frame, Kind::ClickDown, {}, Key::None, name});
             events_.push_back({frame + 1, Kind::ClickUp, {}, Key::None, name});
         } else {
-            return fail("unknown action (down, up, move, tap, swipe, click, key, keydown, keyup)");
+            return fail(
+                "unknown action (down, up, move, tap, swipe, drag, click, key, keydown, keyup, pad, paddown, "
+                "padup, stick)");
         }
     }
     std::stable_sort(events_.begin(), events_.end(),
@@ -108,6 +124,16 @@ void InputScript::Feed(uint64_t frame) {
                 break;
             case Kind::ClickUp:
                 if (!clickMissed_) Input::QueuePointerUp(clickAt_);
+                break;
+            case Kind::PadDown:
+                Gamepad::QueueButtonDown(e.pad);
+                break;
+            case Kind::PadUp:
+                Gamepad::QueueButtonUp(e.pad);
+                break;
+            case Kind::Stick:
+                Gamepad::QueueAxis(GamepadAxis::LeftX, e.position.x);
+                Gamepad::QueueAxis(GamepadAxis::LeftY, e.position.y);
                 break;
         }
     }

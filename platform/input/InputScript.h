@@ -1,7 +1,11 @@
 // Scripted input for headless runs and bots: one event a line, applied before the frame it names.
 //   <frame> down <x> <y> | up <x> <y> | move <x> <y> | tap <x> <y> | key <Name> | keydown <Name> | keyup
 //   <Name> <frame> swipe <x0> <y0> <x1> <y1>    (down on that frame, up at the end point on the next)
+//   <frame> drag <x0> <y0> <x1> <y1>    (down, held at the end point the next frame, up the one after:
+//   what the runner needs to see a swipe)
 //   <frame> click <ObjectName>   (down on the centre of that UI object, up on the next frame)
+//   <frame> pad <Button> | paddown <Button> | padup <Button>   (a gamepad's d-pad: DpadLeft ...)
+//   <frame> stick <x> <y>        (the gamepad's left stick, -1 … 1 with y up; 0 0 lets it go)
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
 
@@ -13,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -33,13 +38,14 @@ class InputScript {
     void SetTargetFinder(TargetFinder finder) { finder_ = std::move(finder); }
 
   private:
-    enum class Kind { Down, Up, Move, KeyDown, KeyUp, ClickDown, ClickUp };
+    enum class Kind { Down, Up, Move, KeyDown, KeyUp, ClickDown, ClickUp, PadDown, PadUp, Stick };
     struct Event {
         uint64_t frame;
         Kind kind;
         glm::vec2 position;
         Key key;
         std::string target;  // for clicks
+        GamepadButton pad = GamepadButton::Count;
     };
     std::vector<Event> events_;
     size_t next_ = 0;

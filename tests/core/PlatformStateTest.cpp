@@ -5,6 +5,7 @@
 
 #include "platform/core/MainThread.h"
 #include "platform/device/Device.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/InputScript.h"
 #include "tests/core/TestBehaviours.h"
 
@@ -52,6 +53,47 @@ TEST(InputScript, FeedsEventsOnTheirFramesAndRejectsBadLines) {
         EXPECT_FALSE(script.Parse(bad, error)) << bad;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     }
+}
+
+TEST(InputScript, ADragIsHeldAtItsEndPointForAFrameBeforeItLetsGo) {
+    TestEngine t;
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("2 drag 600 300 200 320\n", error)) << error;
+    std::vector<std::string> seen;
+    for (uint64_t frame = 1; frame <= 5; ++frame) {
+        script.Feed(frame);
+        t.Frames(1);
+        glm::vec2 p = Input::PointerPosition();
+        if (Input::PointerHeld())
+            seen.push_back(std::to_string(frame) + " held " + std::to_string(int(p.x)) + "," +
+                           std::to_string(int(p.y)));
+        if (Input::PointerUp()) seen.push_back(std::to_string(frame) + " up");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 held 600,300", "3 held 200,320", "4 up"}));
+}
+
+TEST(InputScript, DrivesTheGamepadsDpadAndStick) {
+    TestEngine t;
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("2 pad DpadUp\n3 paddown DpadLeft\n4 stick -0.8 0.1\n5 padup DpadLeft\n", error))
+        << error;
+    std::vector<std::string> seen;
+    for (uint64_t frame = 1; frame <= 5; ++frame) {
+        script.Feed(frame);
+        t.Frames(1);
+        if (Gamepad::Pressed(GamepadButton::DpadUp)) seen.push_back(std::to_string(frame) + " up");
+        if (Gamepad::Pressed(GamepadButton::DpadLeft)) seen.push_back(std::to_string(frame) + " left");
+        if (Gamepad::Pressed(GamepadButton::StickLeft)) seen.push_back(std::to_string(frame) + " stick left");
+        if (Gamepad::Released(GamepadButton::DpadLeft)) seen.push_back(std::to_string(frame) + " left up");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 up", "3 left", "4 stick left", "5 left up"}));
+    for (const char* bad : {"4 pad Start", "4 pad StickLeft", "4 stick 1"}) {
+        EXPECT_FALSE(script.Parse(bad, error)) << bad;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+    Input::Reset();
 }
 
 TEST(Device, LanguageIsTheEnglishNameOfTheLocale) {

@@ -1,5 +1,6 @@
 // SDL events into the engine's input, without a window: pointer positions flipped to the bottom-left
-// origin, touch counted once, keys mapped, and the keys the front end keeps for itself.
+// origin, touch counted once, keys mapped, the keys the front end keeps for itself, and game
+// controllers' d-pads and left sticks, from pads plugged in and out while it runs.
 #include <gtest/gtest.h>
 
 #include "platform/frontend/EventTranslator.h"
@@ -7,6 +8,9 @@
 namespace frontend_test {
 namespace {
 
+using platform::Gamepad;
+using platform::GamepadAxis;
+using platform::GamepadButton;
 using platform::Input;
 using platform::Key;
 using platform::WindowAction;
@@ -180,6 +184,71 @@ TEST_F(EventTranslatorTest, WindowEventsBecomeActions) {
         e.window.event = c.event;
         EXPECT_EQ(Send(e), c.action) << int(c.event);
     }
+}
+
+SDL_Event PadButton(Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = button;
+    e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event PadAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+TEST_F(EventTranslatorTest, APadsDpadAndLeftStickFeedTheGamepadWithYUp) {
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768));  // pushed away from the player
+    Send(PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767));
+    Input::BeginFrame();
+    EXPECT_TRUE(Gamepad::Pressed(GamepadButton::DpadLeft));
+    EXPECT_FLOAT_EQ(Gamepad::Axis(GamepadAxis::LeftY), 1);
+    EXPECT_TRUE(Gamepad::Pressed(GamepadButton::StickUp));
+    EXPECT_FLOAT_EQ(Gamepad::Axis(GamepadAxis::LeftX), 0) << "the right stick steers nothing";
+    Send(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 16000));
+    Input::BeginFrame();
+    EXPECT_TRUE(Gamepad::Released(GamepadButton::DpadLeft));
+    EXPECT_TRUE(Gamepad::Released(GamepadButton::StickUp));
+    EXPECT_FALSE(Gamepad::Held(GamepadButton::StickDown)) << "under half way";
+}
+
+// A virtual pad stands in for one plugged in and pulled out while the game runs.
+TEST_F(EventTranslatorTest, APadPluggedInWhileRunningSteersAndLetsGoWhenPulledOut) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    int device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device < 0) GTEST_SKIP() << "no virtual pads here: " << SDL_GetError();
+    auto drain = [this] {
+        SDL_GameControllerUpdate();
+        SDL_PumpEvents();
+        for (SDL_Event e; SDL_PollEvent(&e);)
+            Send(e);
+        Input::BeginFrame();
+    };
+    drain();
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr) << "the pad was opened when it announced itself";
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    drain();
+    EXPECT_TRUE(Gamepad::Pressed(GamepadButton::DpadRight));
+    EXPECT_TRUE(Gamepad::Pressed(GamepadButton::StickLeft));
+    SDL_JoystickDetachVirtual(device);
+    drain();
+    EXPECT_TRUE(Gamepad::Released(GamepadButton::DpadRight));
+    EXPECT_TRUE(Gamepad::Released(GamepadButton::StickLeft));
+    EXPECT_FLOAT_EQ(Gamepad::Axis(GamepadAxis::LeftX), 0);
 }
 
 }  // namespace
