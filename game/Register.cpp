@@ -5,6 +5,7 @@
 #include "game/audio/AudioController.h"
 #include "game/audio/AudioHandler.h"
 #include "game/audio/AudioStartup.h"
+#include "game/bot/RunnerBot.h"
 #include "game/debug/RegisterDebug.h"
 #include "game/effects/RegisterEffects.h"
 #include "game/flow/RegisterFlow.h"
@@ -33,4 +34,5 @@ void RegisterGame() {
     RegisterShops();
     RegisterRunner();
     RegisterDebug();
+    RunnerBot::Register();
 }

@@ -4,6 +4,7 @@
 
 #include "app/sprintway/Modules.h"
 #include "app/sprintway/Options.h"
+#include "game/bot/RunnerBot.h"
 #include "game/debug/RunTrace.h"
 #include "game/flow/Controller.h"
 #include "platform/core/Engine.h"
@@ -88,6 +89,10 @@ int RunApp(int argc, char** argv) {
         engine.System<platform::SdkFrame>();
         if (!engine.Start(options.scene)) {
             code = 1;
+        } else if (RunnerBot* bot = options.bot ? RunnerBot::Create() : nullptr; bot && options.headless) {
+            code = RunHeadless(engine, options, script, trace);
+            std::fprintf(stderr, "bot: %lld runs, %lld deaths, %.0f units run\n", static_cast<long long>(bot->runs),
+                         static_cast<long long>(bot->deaths), bot->distance);
         } else if (options.headless) {
             code = RunHeadless(engine, options, script, trace);
         } else {

@@ -19,7 +19,7 @@ const char* Usage() {
     return "usage: sprintway [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
            "                 [--data-dir DIR] [--assets DIR] [--input SCRIPT] [--set KEY=VALUE]...\n"
            "                 [--width W] [--height H] [--fullscreen] [--screenshot FILE.png]\n"
-           "                 [--road City|Village|Hutor] [--trace FILE]\n";
+           "                 [--road City|Village|Hutor] [--trace FILE] [--bot]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -36,6 +36,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         const char* v = nullptr;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {

@@ -23,6 +23,7 @@ struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
+    bool bot = false;  // --bot: the autoplayer plays
     bool help = false;
 };
 

@@ -2,11 +2,16 @@
 // shop once loaded, with heap allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 
 #include "app/sprintway/Modules.h"
 #include "bench/support/AllocationCount.h"
+#include "game/bot/RunnerBot.h"
 #include "game/flow/Controller.h"
+#include "game/flow/StaticParams.h"
+#include "game/track/Track.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -71,6 +76,44 @@ void FrameInTheCharacterShop(benchmark::State& state) {
     state.counters["allocs_per_frame"] = double(AllocationCount() - before) / double(frames ? frames : 1);
 }
 BENCHMARK(FrameInTheCharacterShop)->Unit(benchmark::kMicrosecond);
+
+// A run played by the bot at top speed, with the shipped sections (1) or four times as many (4): copies
+// of every section join the recycled road.
+void FrameOfABotRun(benchmark::State& state) {
+    Game game;
+    game.LoadToShop();
+    for (int copy = 1; copy < state.range(0); ++copy) {
+        std::vector<platform::Ref<Track>> extra;
+        for (auto& section : Controller::list_ActiveSections) {
+            platform::SceneObject* o = game.engine.Instantiate(section->Object());
+            o->KeepAcrossScenes();
+            extra.emplace_back(o->GetBehaviour<Track>());
+        }
+        for (auto& t : extra)
+            Controller::list_ActiveSections.push_back(t);
+    }
+    RunnerBot::Create();
+    for (int i = 0; i < 600 && StaticParams::isGameOver; ++i)
+        game.engine.Step(kFrame);
+    for (int i = 0; i < 600; ++i) {
+        StaticParams::speedMultiplyer = 3.0999992f;
+        game.engine.Step(kFrame);  // past warm-up growth
+    }
+    long before = AllocationCount();
+    long frames = 0;
+    for (auto _ : state) {
+        StaticParams::speedMultiplyer = 3.0999992f;
+        game.engine.Step(kFrame);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(AllocationCount() - before) / double(frames ? frames : 1);
+    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["alive"] = StaticParams::isGameOver ? 0 : 1;
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(FrameOfABotRun)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

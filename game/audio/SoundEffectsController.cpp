@@ -1,3 +1,73 @@
 #include "game/audio/SoundEffectsController.h"
 
-void SoundEffectsController::Play_ByType(AuType /*kind*/) {}
+#include "game/flow/StaticParams.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace {
+
+constexpr float kVolume = 0.5f;
+
+void PlayOnce(const platform::AudioClip* clip) {
+    if (clip && StaticParams::isSound) platform::Audio::PlayClipAtPoint(clip, glm::vec3(0), kVolume);
+}
+
+}  // namespace
+
+const char* AuTypeName(AuType kind) {
+    switch (kind) {
+        case AuType::coin: return "coin";
+        case AuType::bomb: return "bomb";
+        case AuType::hit: return "hit";
+        case AuType::getitem: return "getitem";
+        case AuType::slide: return "slide";
+        case AuType::magnet: return "magnet";
+        case AuType::score: return "score";
+        case AuType::shield: return "shield";
+    }
+    return "";
+}
+
+void SoundEffectsController::LoadSounds() {
+    if (!list_sound_effects.empty()) return;
+    for (platform::AudioClip* clip : platform::Resources::Get().LoadAll<platform::AudioClip>("Sounds"))
+        if (clip->Name().find("music") == std::string::npos) list_sound_effects.push_back(clip);
+}
+
+platform::AudioClip* SoundEffectsController::SelectSingle(const std::string& name) {
+    for (platform::AudioClip* clip : list_sound_effects)
+        if (clip->Name().find(name) != std::string::npos) return clip;
+    return nullptr;
+}
+
+platform::AudioClip* SoundEffectsController::SelectRandom(const std::string& name) {
+    std::vector<platform::AudioClip*> found;
+    for (platform::AudioClip* clip : list_sound_effects)
+        if (clip->Name().find(name) != std::string::npos) found.push_back(clip);
+    if (found.empty()) return nullptr;
+    return found[size_t(platform::Random::Range(0, int(found.size())))];
+}
+
+void SoundEffectsController::Play_ByType(AuType kind) {
+    if (list_sound_effects.empty()) LoadSounds();
+    std::string name = AuTypeName(kind);
+    PlayOnce(kind == AuType::slide ? SelectRandom(name) : SelectSingle(name));
+}
+
+void SoundEffectsController::Play_Random_By_Name(const std::string& name) {
+    PlayOnce(SelectRandom(name));
+}
+
+void SoundEffectsController::Play_By_Name(const std::string& name) {
+    platform::AudioClip* last = nullptr;
+    for (platform::AudioClip* clip : list_sound_effects)
+        if (clip->Name().find(name) != std::string::npos) last = clip;
+    PlayOnce(last);
+}
+
+void SoundEffectsController::Register() {
+    platform::TypeRegistry::Register<SoundEffectsController>("SoundEffectsController").Statics(&list_sound_effects);
+}

@@ -1,10 +1,50 @@
 #include "game/audio/SoundMusicController.h"
 
 #include "game/flow/StaticParams.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/StoredValues.h"
 
-void SoundMusicController::SwotchON_OFFSound() {
-    using platform::StoredValues;
-    StoredValues::SetInt("isSound", StoredValues::GetInt("isSound") == 0 ? 1 : 0);
+using platform::StoredValues;
+
+void SoundMusicController::OnCreate() {
+    Object().KeepAcrossScenes();
     StaticParams::isSound = StoredValues::GetInt("isSound") == 0;
+    if (list_font_music.empty())
+        for (platform::AudioClip* clip : platform::Resources::Get().LoadAll<platform::AudioClip>("Sounds"))
+            if (clip->Name().find("music") != std::string::npos) list_font_music.push_back(clip);
+}
+
+void SoundMusicController::OnFirstFrame() {
+    audioSource = Object().GetBehaviour<platform::AudioSource>();
+}
+
+void SoundMusicController::OnFrame() {
+    platform::AudioSource* source = audioSource.Get();
+    if (!source) return;
+    if (!StaticParams::isSound) {
+        source->Stop();
+        return;
+    }
+    if (source->IsPlaying() || list_font_music.empty()) return;
+    source->SetClip(list_font_music[size_t(platform::Random::Range(0, int(list_font_music.size())))]);
+    source->Play();
+}
+
+void SoundMusicController::SwotchON_OFFSound() {
+    if (StoredValues::GetInt("isSound") != 0) {
+        StoredValues::SetInt("isSound", 0);
+        StaticParams::isSound = true;
+    } else {
+        StoredValues::SetInt("isSound", 1);
+        StaticParams::isSound = false;
+    }
+}
+
+void SoundMusicController::Register() {
+    platform::TypeRegistry::Register<SoundMusicController>("SoundMusicController").Statics(&list_font_music);
 }

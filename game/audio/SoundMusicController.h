@@ -1,9 +1,25 @@
-// The music behaviour and the game's one sound switch (stored "isSound": 0 on, 1 off).
+// The background music, one random track after another, and the game's one sound switch (stored
+// "isSound": 0 on, 1 off) that silences music and effects together. Lives for the whole process.
 #pragma once
+
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 
+namespace platform {
+class AudioClip;
+class AudioSource;
+}  // namespace platform
+
 class SoundMusicController : public platform::Behaviour {
   public:
+    static inline std::vector<platform::AudioClip*> list_font_music;
+    platform::Ref<platform::AudioSource> audioSource;
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
     static void SwotchON_OFFSound();
+    static void Register();
 };

@@ -1,10 +1,18 @@
 #include "game/flow/Controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/ads/Anal.h"
 #include "game/audio/SoundMusicController.h"
 #include "game/flow/Helpers.h"
 #include "game/flow/Leaderboard.h"
 #include "game/flow/StaticParams.h"
+#include "game/effects/MagnetController.h"
+#include "game/effects/OnPlayerCoinsX2.h"
+#include "game/effects/OnPlayerScoreX2.h"
+#include "game/runner/OnPlayerGod.h"
+#include "game/runner/PlayerMoveVer3.h"
 #include "game/shops/OnBonusForShop.h"
 #include "game/shops/ShopControllerBonusesLlider.h"
 #include "game/shops/ShopControllerPlayers.h"
@@ -13,10 +21,13 @@
 #include "game/world/SmoothFollow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/anim/Animator.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Light.h"
@@ -35,6 +46,13 @@ using platform::StoredValues;
 using platform::WaitEndOfFrame;
 
 namespace {
+
+template <class F>
+void ForEachInTree(SceneObject& o, F&& f) {
+    f(o);
+    for (SceneObject* c : o.Children())
+        ForEachInTree(*c, f);
+}
 
 void Show(const ObjectRef& o, bool shown) {
     if (o) o->SetActive(shown);
@@ -259,12 +277,65 @@ void Controller::OnFrame() {
             platform::Log::Info("БАБЛО");
         }
     }
-    if (!StaticParams::isGameOver) return;
+    if (!StaticParams::isGameOver) {
+        if (isUseRandomVacoom && curvedController)
+            curvedController->SetBendY(platform::MoveTowards(curvedController->BendY(), lerpToY,
+                                                             0.4f * platform::Time::DeltaTime()));
+        ScoreWorker();
+        return;
+    }
     if (platform::Input::KeyPressed(platform::Key::Escape)) {
         if (currentGameMenu == GameMenu::shopBonus)
             ButtonChangeShopState();
         else if (currentGameMenu == GameMenu::shopPlayer)
             platform::Device::Quit();
+    }
+}
+
+void Controller::ScoreWorker() {
+    StaticParams::score += platform::Time::DeltaTime() * 10 * static_cast<float>(StaticParams::scoreMultiplyer);
+    const int32_t n = static_cast<int32_t>(StaticParams::score);
+    if (textScore_InGame) textScore_InGame->text = std::to_string(n);
+    if (textCoins_InGame) textCoins_InGame->text = std::to_string(StoredValues::GetInt("money"));
+    if (n % 100 == 0 && n != StaticParams::scoreInMemory && StaticParams::speedMultiplyer < 3.0f) {
+        StaticParams::speedMultiplyer += 0.1f;
+        StaticParams::scoreInMemory = n;
+    }
+}
+
+platform::Routine Controller::TrackWorker() {
+    for (;;) {
+        co_await platform::WaitSeconds(0.3f);
+        const size_t n = list_ActiveSections.size();
+        // A fresh order on every pass: each index gets a random key and the indices follow the keys.
+        std::vector<std::pair<uint32_t, int32_t>> keyed(n);
+        for (size_t i = 0; i < n; ++i)
+            keyed[i] = {static_cast<uint32_t>(random()), static_cast<int32_t>(i)};
+        std::sort(keyed.begin(), keyed.end());
+        randomMas.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            randomMas[i] = keyed[i].second;
+        PlayerMoveVer3* runner = StaticParams::player.Get();
+        if (!runner) continue;
+        for (int32_t i : randomMas) {
+            Track* section = list_ActiveSections[size_t(i)].Get();
+            if (!section) continue;
+            const float h = section->terrainSizeZ;
+            glm::vec3 p = section->Object().Position();
+            if (runner->Object().Position().z <= p.z + 2 * h) continue;
+            section->Object().SetPosition(glm::vec3(p.x, p.y, lastZpos + h));
+            lastZpos += 2 * h;
+            section->ShowHiddenAgain();
+            if (i % 3 == 0) section->DropBonus();
+        }
+    }
+}
+
+platform::Routine Controller::CurvedChanger() {
+    for (;;) {
+        co_await platform::WaitSeconds(7);
+        if (curvedController && std::abs(curvedController->BendY()) == std::abs(lerpToY))
+            lerpToY = lerpToY != 6 ? 6 : -6;
     }
 }
 
@@ -275,9 +346,60 @@ void Controller::OnDisable() {
         startPlatform->Object().SetPosition(glm::vec3(0, 0, -3000));
 }
 
-void Controller::StartGame() {}
+void Controller::StartGame() {
+    Show(goButtonChangeShop, false);
+    if (_shopControllerPlayers) _shopControllerPlayers->HideOtherPlayers();
+    currentGameMenu = GameMenu::game;
+    StaticParams::isGameOver = false;
+    if (cameraScript) cameraScript->SetEnabled(true);
+    PlayerMoveVer3* runner = StaticParams::player.Get();
+    if (runner && runner->animator) runner->animator->Play("Run");
+    if (curvedController && runner) curvedController->pivot = &runner->Object();
+    Show(goPanelInGame, true);
+    NullParams();
+    if (startPlatform)
+        lastZpos = startPlatform->Object().Position().z + startPlatform->terrainSizeZ;
+    for (auto& section : list_ActiveSections)
+        if (section) {
+            glm::vec3 p = section->Object().Position();
+            section->Object().SetPosition(glm::vec3(p.x, p.y, -222));
+        }
+    StartRoutine(TrackWorker());
+    StartRoutine(CurvedChanger());
+    if (runner && cameraScript) {
+        SceneObject* lookAt = nullptr;
+        ForEachInTree(runner->Object(), [&lookAt](SceneObject& o) {
+            if (o.Name() == "LookAt") lookAt = &o;  // the last in hierarchy order
+        });
+        if (lookAt) cameraScript->target = lookAt;
+    }
+    if (_uISwipeButtonsController) _uISwipeButtonsController->Init(runner);
+}
 
-void Controller::NullParams() {}
+void Controller::NullParams() {
+    StaticParams::scoreInMemory = 0;
+    StaticParams::score = 0;
+    StaticParams::speedMultiplyer = 1;
+    StaticParams::coinsMultiplyer = 1;
+    StaticParams::scoreMultiplyer = 1;
+    PlayerMoveVer3* runner = StaticParams::player.Get();
+    if (runner) {
+        if (::OnPlayerGod* god = runner->OnPlayerGod()) god->ForseResetGod();
+        if (auto* x2 = runner->Object().GetBehaviour<OnPlayerScoreX2>()) platform::Engine::Current().Destroy(x2);
+        if (auto* x2 = runner->Object().GetBehaviour<OnPlayerCoinsX2>()) platform::Engine::Current().Destroy(x2);
+    }
+    MagnetController::magmetTimer = 0;
+    MagnetController::playerHaveMagnet = false;
+    MagnetController::isMagnetActive = false;
+    if (runner)
+        for (SceneObject* child : std::vector<SceneObject*>(runner->Object().Children()))
+            if (child->Name() == "MagicEffectShield(Clone)" || child->Name() == "MagnetOnPlayer" ||
+                child->Name() == "FxSpeedFront(Clone)")
+                platform::Engine::Current().Destroy(child);
+    for (auto& bonus : list_BonusesOnScene)
+        if (bonus) platform::Engine::Current().Destroy(bonus.Get());
+    list_BonusesOnScene.clear();
+}
 
 void Controller::ButtonChangeShopState() {
     auto* bonusShop = Object().GetBehaviour<ShopControllerBonusesLlider>();

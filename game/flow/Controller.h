@@ -76,6 +76,9 @@ class Controller : public platform::Behaviour {
     void SetLoadingProgress();
 
     void StartGame();
+    void ScoreWorker();
+    platform::Routine TrackWorker();
+    platform::Routine CurvedChanger();
     // The runner's fatal collision hands over here.
     void GameOver();
     void NullParams();

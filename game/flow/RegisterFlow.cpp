@@ -1,5 +1,6 @@
 #include "game/flow/RegisterFlow.h"
 
+#include "game/audio/SoundEffectsController.h"
 #include "game/audio/SoundMusicController.h"
 #include "game/flow/Controller.h"
 #include "game/flow/RunTypes.h"
@@ -16,5 +17,6 @@ void RegisterFlow() {
     OnBonusForShop::Register();
     RegisterWorld();
     platform::TypeRegistry::Register<Game::Scripts::UI::UISwipeButtonsController>("UISwipeButtonsController");
-    platform::TypeRegistry::Register<SoundMusicController>("SoundMusicController");
+    SoundMusicController::Register();
+    SoundEffectsController::Register();
 }

@@ -1,0 +1,166 @@
+#include "game/bot/RunnerBot.h"
+
+#include <cmath>
+
+#include "game/flow/Controller.h"
+#include "game/flow/StaticParams.h"
+#include "game/runner/PlayerMoveVer3.h"
+#include "platform/core/Objects.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/ScreenTarget.h"
+
+namespace {
+
+constexpr float kLanes[3] = {-1.4f, 0.0f, 1.4f};
+// Ray heights: under a roll bar, across a low barrier, and at head height.
+constexpr float kLow = 0.35f, kMid = 1.0f, kHigh = 1.7f;
+// How long a roll keeps the runner under a bar.
+constexpr double kLowRollSeconds = 0.72;
+
+}  // namespace
+
+RunnerBot* RunnerBot::Create() {
+    platform::SceneObject* o = platform::Objects::Create("__RunnerBot__");
+    o->KeepAcrossScenes();
+    return o->AddBehaviour<RunnerBot>();
+}
+
+void RunnerBot::Register() {
+    platform::TypeRegistry::Register<RunnerBot>("RunnerBot");
+}
+
+void RunnerBot::OnFrame() {
+    if (releaseNext_) {
+        platform::Input::QueuePointerUp({releaseAt_[0], releaseAt_[1]});
+        releaseNext_ = false;
+        return;
+    }
+    Controller* c = Controller::instance.Get();
+    PlayerMoveVer3* runner = StaticParams::player.Get();
+    if (!c) return;
+    if (!StaticParams::isGameOver && runner) {
+        if (!running_) {
+            running_ = true;
+            ++runs;
+            lastZ_ = runner->Object().Position().z;
+        }
+        float z = runner->Object().Position().z;
+        distance += std::max(0.0f, z - lastZ_);
+        lastZ_ = z;
+        Drive(*runner);
+        return;
+    }
+    if (running_) {
+        running_ = false;
+        ++deaths;
+    }
+    if (c->currentGameMenu == GameMenu::shopPlayer && c->loadPercent == 100) PressPlay();
+}
+
+void RunnerBot::PressPlay() {
+    glm::vec2 at;
+    if (!platform::FindScreenTarget("ButtonPlay_players", at)) return;
+    platform::Input::QueuePointerDown(at);
+    releaseAt_[0] = at.x;
+    releaseAt_[1] = at.y;
+    releaseNext_ = true;
+}
+
+int RunnerBot::LaneOf(float x) const {
+    int best = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::abs(kLanes[i] - x) < std::abs(kLanes[best] - x)) best = i;
+    return best;
+}
+
+RunnerBot::Sight RunnerBot::Look(float laneX, float fromZ, float range) const {
+    Sight nearest;
+    platform::Collider* seen = nullptr;
+    for (float y : {kLow, kMid, kHigh}) {
+        platform::RaycastHit hit;
+        platform::Ray ray{glm::vec3(laneX, y, fromZ), glm::vec3(0, 0, 1)};
+        if (!platform::Physics::Raycast(ray, range, hit, false)) continue;
+        if (!hit.collider || !hit.collider->Object().CompareTag("Obstacle")) continue;
+        if (hit.distance < nearest.distance) {
+            nearest.distance = hit.distance;
+            seen = hit.collider;
+        }
+    }
+    if (!seen) return nearest;
+    platform::Bounds b = seen->Bounds();
+    nearest.length = b.max.z - b.min.z;
+    if (b.max.y < 1.25f)
+        nearest.kind = Kind::Jump;
+    else if (b.min.y > 0.8f)
+        nearest.kind = Kind::Roll;
+    else
+        nearest.kind = Kind::Block;
+    return nearest;
+}
+
+void RunnerBot::Drive(PlayerMoveVer3& runner) {
+    glm::vec3 p = runner.Object().Position();
+    const float speed = runner.speedMoveForvard * StaticParams::speedMultiplyer;
+    const float range = std::max(30.0f, speed * 1.6f);
+    const float front = p.z + 0.4f;
+    const int lane = LaneOf(runner.wantedPosition.x);
+    Sight sights[3];
+    for (int i = 0; i < 3; ++i)
+        sights[i] = Look(kLanes[i], front, range);
+
+    // A lane is good when nothing blocks it before a lane change could still be made.
+    const float danger = speed * 0.9f + 6.0f;
+    auto blocked = [&](int i) { return sights[i].kind == Kind::Block && sights[i].distance < danger; };
+    auto score = [&](int i) {
+        if (blocked(i)) return -1.0f;
+        return sights[i].kind == Kind::None ? 1e6f : sights[i].distance + (sights[i].kind == Kind::Block ? 0 : 40);
+    };
+    const bool underBar = p.z - 0.4f < underBarUntilZ_;
+    if (!underBar && (blocked(lane) || (sights[lane].kind != Kind::None && sights[lane].distance < danger))) {
+        int best = lane;
+        for (int step : {-1, 1}) {
+            int next = lane + step;
+            if (next < 0 || next > 2) continue;
+            if (score(next) > score(best) + 0.5f) best = next;
+        }
+        // Two lanes over when the neighbour only leads there.
+        if (best == lane && blocked(lane) && lane != 1 && !blocked(1) && score(2 - lane) > score(lane)) best = 1;
+        if (best < lane) {
+            runner.Left();
+            return;
+        }
+        if (best > lane) {
+            runner.Right();
+            return;
+        }
+    }
+    const Sight& ahead = sights[lane];
+    const bool grounded = p.y < 0.08f;
+    // A long jump at speed would land on the next row: once the obstacle is cleared, come down.
+    if (airborneOverObstacle_ && !grounded && p.z - 0.4f > jumpedFarZ_ + 0.3f) {
+        airborneOverObstacle_ = false;
+        StartRoll(runner);
+        return;
+    }
+    if (grounded && airborneOverObstacle_ && p.z - 0.4f > jumpedFarZ_) airborneOverObstacle_ = false;
+    if (ahead.kind == Kind::Jump && grounded && !underBar && ahead.distance < speed * 0.3f + 1.2f) {
+        runner.Jump();
+        airborneOverObstacle_ = true;
+        jumpedFarZ_ = front + ahead.distance + ahead.length;
+    } else if (ahead.kind == Kind::Roll && ahead.distance < speed * 0.22f + 1.5f) {
+        // A roll keeps the runner low for about 0.75 s: roll again when this one ends too soon.
+        const double sinceRoll = platform::Time::GameTime() - rollStarted_;
+        const float toPass = (ahead.distance + ahead.length + 0.8f) / std::max(speed, 1.0f);
+        if (sinceRoll + toPass > kLowRollSeconds) StartRoll(runner);
+        underBarUntilZ_ = std::max(underBarUntilZ_, front + ahead.distance + ahead.length + 0.5f);
+    }
+}
+
+void RunnerBot::StartRoll(PlayerMoveVer3& runner) {
+    runner.Roll();
+    rollStarted_ = platform::Time::GameTime();
+}

@@ -1,0 +1,50 @@
+// An autoplayer for headless runs, soak tests and fairness checks: it presses Play in the shop and runs
+// the road from what it can see ahead (physics rays in each lane), taking only the actions a player
+// has: a lane change, a jump or a roll.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/core/Behaviour.h"
+
+class PlayerMoveVer3;
+
+class RunnerBot : public platform::Behaviour {
+  public:
+    // What the bot has done, for reports and tests.
+    int64_t runs = 0;
+    int64_t deaths = 0;
+    double distance = 0;  // units run in all runs
+
+    void OnFrame() override;
+
+    // Makes the bot that survives scene changes; the app calls it for --bot.
+    static RunnerBot* Create();
+    static void Register();
+
+  private:
+    enum class Kind { None, Jump, Roll, Block };
+    struct Sight {
+        Kind kind = Kind::None;
+        float distance = 1e9f;  // to the obstacle's near face
+        float length = 0;       // along the road
+    };
+
+    void PressPlay();
+    void Drive(PlayerMoveVer3& runner);
+    Sight Look(float laneX, float fromZ, float range) const;
+    int LaneOf(float x) const;
+
+    // The far face of the obstacle being jumped: once it is behind, a roll brings the runner down early.
+    float jumpedFarZ_ = 0;
+    bool airborneOverObstacle_ = false;
+    double rollStarted_ = -10;  // game time of the last roll
+    // The far face of the bar being rolled under: a lane change before it would stand the runner up.
+    float underBarUntilZ_ = -1e9f;
+    void StartRoll(PlayerMoveVer3& runner);
+    bool releaseNext_ = false;
+    float releaseAt_[2] = {0, 0};
+    bool running_ = false;
+    float lastZ_ = 0;
+};
