@@ -185,10 +185,39 @@ void SceneObject::SetRotation(glm::quat world) {
     Turned();
 }
 
-void SceneObject::Invalidate() {
-    worldDirty_ = true;
+void SceneObject::InvalidatePlace() {
+    worldDirty_ = placeDirty_ = true;
+    if (watchers_) Tell(false);
     for (SceneObject* c : children_)
-        if (!c->worldDirty_) c->Invalidate();
+        if (!c->placeDirty_) c->InvalidatePlace();
+}
+
+void SceneObject::InvalidateTurn() {
+    worldDirty_ = true;
+    if (watchers_) Tell(true);
+    for (SceneObject* c : children_)
+        if (!c->placeDirty_) c->InvalidatePlace();
+}
+
+void SceneObject::Tell(bool ownTurnOnly) const {
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_)
+        w->TransformChanged(ownTurnOnly);
+}
+
+void SceneObject::Watch(TransformWatcher& watcher) {
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_)
+        if (w == &watcher) return;
+    watcher.nextWatcher_ = watchers_;
+    watchers_ = &watcher;
+}
+
+void SceneObject::Unwatch(TransformWatcher& watcher) {
+    for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+        if (*at == &watcher) {
+            *at = watcher.nextWatcher_;
+            watcher.nextWatcher_ = nullptr;
+            return;
+        }
 }
 
 void SceneObject::Place() const {
@@ -204,7 +233,7 @@ void SceneObject::Place() const {
     }
     world_.scale = above.scale * localScale_;
     worldStamp_ = parent_ ? std::max(moved_, parent_->worldStamp_) : moved_;
-    worldDirty_ = false;
+    worldDirty_ = placeDirty_ = false;
 }
 
 uint64_t SceneObject::TransformStamp() const {

@@ -71,17 +71,13 @@ void PhysicsWorld::SolveBody(uint32_t bi) {
 
 void PhysicsWorld::Push(uint32_t pi, uint32_t qi, glm::vec3 normal, float depth) {
     const int32_t bodyA = proxies_[pi].body, bodyB = proxies_[qi].body;
-    Touch t;
-    t.key = ContactMemory::Key(proxies_[pi].collider->Id(), proxies_[qi].collider->Id());
-    t.order = uint32_t(touches_.size());
-    t.a = pi;
-    t.b = qi;
-    t.normal = normal;
-    t.relativeVelocity = VelocityOf(bodyA) - VelocityOf(bodyB);
-    t.point = TouchPoint(proxies_[pi].shape, proxies_[qi].shape);
-    t.trigger = false;
-    t.solved = true;
-    touches_.push_back(t);
+    const glm::vec3 relative = VelocityOf(bodyA) - VelocityOf(bodyB);
+    // The first push of a pair reports it, with the velocity of the impact; a later one or the resting
+    // touch found after the pushes adds nothing.
+    const uint64_t key = ContactMemory::Key(proxies_[pi].collider->Id(), proxies_[qi].collider->Id());
+    if (memory_.Touch(key))
+        touches_.push_back(
+            {key, pi, qi, normal, relative, TouchPoint(proxies_[pi].shape, proxies_[qi].shape), false});
 
     // Shares of the correction: all of it against static and kinematic colliders, by mass otherwise.
     float shareA = 1;
@@ -100,7 +96,7 @@ void PhysicsWorld::Push(uint32_t pi, uint32_t qi, glm::vec3 normal, float depth)
     }
 
     // Lose the velocity into the other collider; nothing bounces.
-    float closing = glm::dot(t.relativeVelocity, normal);
+    float closing = glm::dot(relative, normal);
     if (closing >= 0) return;
     Rigidbody& a = *bodies_[size_t(bodyA)].rigidbody;
     a.velocity_ -= normal * closing * shareA;
@@ -137,13 +133,13 @@ void PhysicsWorld::FindTouches() {
 }
 
 void PhysicsWorld::AddTouch(uint32_t a, uint32_t b, bool trigger) {
+    const uint64_t key = ContactMemory::Key(proxies_[a].collider->Id(), proxies_[b].collider->Id());
+    if (!memory_.Touch(key)) return;
     Touch t;
-    t.key = ContactMemory::Key(proxies_[a].collider->Id(), proxies_[b].collider->Id());
-    t.order = uint32_t(touches_.size());
+    t.key = key;
     t.a = a;
     t.b = b;
     t.trigger = trigger;
-    t.solved = false;
     t.relativeVelocity = VelocityOf(proxies_[a].body) - VelocityOf(proxies_[b].body);
     t.point = TouchPoint(proxies_[a].shape, proxies_[b].shape);
     t.normal = glm::vec3(0, 1, 0);
@@ -169,22 +165,18 @@ PhysicsWorld::Side PhysicsWorld::MakeSide(const Proxy& p) const {
 }
 
 void PhysicsWorld::ReportBeginnings() {
-    // One entry per pair, preferring the one found while pushing apart.
-    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
-        if (x.key != y.key) return x.key < y.key;
-        return x.solved != y.solved ? x.solved : x.order < y.order;
-    });
-    touches_.erase(std::unique(touches_.begin(), touches_.end(),
-                               [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-                   touches_.end());
-    touchingKeys_.clear();
-    for (const Touch& t : touches_)
-        touchingKeys_.push_back(t.key);
-    memory_.Update(touchingKeys_, [this](size_t i) {
+    // Only pairs that did not touch at the last step begin, and they are reported in the order of
+    // their keys; sorting just them keeps a crowded step from paying for every pair it holds.
+    beginnings_.clear();
+    for (uint32_t i = 0; i < touches_.size(); ++i)
+        if (!memory_.Remembers(touches_[i].key)) beginnings_.emplace_back(touches_[i].key, i);
+    std::sort(beginnings_.begin(), beginnings_.end());
+    for (const auto& [key, i] : beginnings_) {
         const Touch& t = touches_[i];
         events_.push_back({MakeSide(proxies_[t.a]), MakeSide(proxies_[t.b]), t.normal, t.relativeVelocity,
                            t.point, t.trigger});
-    });
+    }
+    memory_.EndStep();
     touches_.clear();
 }
 
