@@ -79,9 +79,11 @@ class SpatialGrid {
     };
     template <class Keep, class F>
     void Visit(const CellRange& cells, Keep&& keep, F&& visit) const;
+    // Cells side by side along x share neighbouring buckets, so a query reads each row of its box
+    // from one stretch of memory.
     uint32_t Bucket(int x, int y, int z) const {
-        uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(z) * 83492791u;
-        return h & mask_;
+        uint32_t h = uint32_t(y) * 19349663u ^ uint32_t(z) * 83492791u;
+        return (h + uint32_t(x)) & mask_;
     }
 
     float cellSize_ = 4;

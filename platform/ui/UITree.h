@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/Rect.h"
+#include "platform/ui/UIRectInputs.h"
 
 namespace platform {
 
@@ -26,8 +27,12 @@ class UIRect;
 class VerticalLayoutGroup;
 
 struct UINode {
+    // What the check for changes reads of every node, together.
     SceneObject* object = nullptr;
     UIRect* rect = nullptr;
+    UIRectInputs seen;    // its rectangle and scale as the last layout left them
+    bool active = false;  // an inactive object is a leaf: its children are not listed
+
     Graphic* graphic = nullptr;
     Text* text = nullptr;    // the graphic, when it is a text
     Image* image = nullptr;  // or when it is an image
@@ -38,7 +43,6 @@ struct UINode {
     int32_t parent = -1;
     uint32_t end = 0;         // one past its last descendant
     uint32_t childCount = 0;  // the object's children, inactive ones included
-    bool active = false;      // an inactive object is a leaf: its children are not listed
     bool measured = false;    // its text's size was asked for by the last layout
 
     // From the layout. Own units are the rectangle's, measured from its pivot.
@@ -57,8 +61,11 @@ struct CanvasNodes {
     uint32_t sequence = 0;
     std::vector<UINode> nodes;
     std::vector<uint32_t> targets;      // nodes with a graphic, in drawing order
-    std::vector<unsigned char> inputs;  // what the last layout read, see LayoutInputs
+    std::vector<uint32_t> extras;       // nodes with layout settings besides their rectangle
+    std::vector<uint32_t> measured;     // nodes whose text the last layout measured
+    std::vector<unsigned char> inputs;  // what else the last layout read, see LayoutInputs
     bool settled = false;               // laying out again with the same inputs would change nothing
+    bool wrote = false;                 // the last layout changed settings it had read, or may read
 };
 
 class UITree {
