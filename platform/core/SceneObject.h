@@ -94,6 +94,10 @@ class SceneObject {
     void KeepAcrossScenes();
     bool KeptAcrossScenes() const;
 
+    // Goes up whenever an object is made or freed, switches its own active flag, or moves in the
+    // hierarchy, so a view of the tree can tell at a glance that it still holds.
+    static uint64_t HierarchyVersion() { return hierarchyVersion_; }
+
     SceneObject* Parent() const { return parent_; }
     SceneObject& Root();
     void SetParent(SceneObject* parent, bool keepWorldTransform = true);
@@ -220,6 +224,7 @@ class SceneObject {
     void Tell(bool ownTurnOnly) const;
     void Place() const;
     static inline uint64_t moveCounter_ = 0;
+    static inline uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace platform

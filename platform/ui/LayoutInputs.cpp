@@ -124,7 +124,7 @@ bool LayoutInputs::Changed(const CanvasNodes& c, glm::vec2 screen) {
     // The rectangles first: an edited one is the usual change, and they need no stream.
     for (uint32_t i = 1; i < c.nodes.size(); ++i) {
         const UINode& n = c.nodes[i];
-        if (n.active && !n.seen.Same(n.rect, *n.object)) return true;
+        if (n.active && !c.seen[i].Same(n.rect, *n.object)) return true;
     }
     return Gather(c, screen, const_cast<std::vector<unsigned char>&>(c.inputs), false);
 }

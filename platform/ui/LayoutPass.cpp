@@ -45,15 +45,15 @@ thread_local std::vector<glm::vec2> childSizes;
 
 }  // namespace
 
-void LayoutPass::Place(UINode& n, const UINode& p) {
-    n.seen.Keep(n.rect, *n.object);
+void LayoutPass::Place(UINode& n, const UINode& p, UIRectInputs& seen) {
+    seen.Keep(n.rect, *n.object);
     if (const UIRect* r = n.rect) {
         glm::vec2 a0 = p.localMin + r->anchorMin * p.size;
         glm::vec2 a1 = p.localMin + r->anchorMax * p.size;
         n.size = a1 - a0 + r->sizeDelta;
         glm::vec2 pivotAt = a0 + (a1 - a0) * r->pivot + r->anchoredPosition;
         n.localMin = -n.size * r->pivot;
-        n.scale = p.scale * n.seen.scale;
+        n.scale = p.scale * seen.scale;
         n.origin = p.origin + p.scale * pivotAt;
     } else {
         n.size = p.size;
@@ -111,7 +111,7 @@ void LayoutPass::LayOut(CanvasNodes& c, glm::vec2 screen) {
         UINode& n = c.nodes[i];
         if (!n.active) continue;
         const UINode& p = c.nodes[uint32_t(n.parent)];
-        Place(n, p);
+        Place(n, p, c.seen[i]);
         if (n.fitter && n.rect) Fit(c, i);
         if (n.layout) Arrange(c, i);
         WriteBack(n, p);
@@ -133,12 +133,12 @@ void LayoutPass::Fit(CanvasNodes& c, uint32_t index) {
         if (f.horizontalFit == FitMode::MinSize && n.element && n.element->minWidth >= 0)
             w = n.element->minWidth;
         Write(c, r.sizeDelta.x, w - (r.anchorMax.x - r.anchorMin.x) * p.size.x);
-        Place(n, p);
+        Place(n, p, c.seen[index]);
     }
     if (f.verticalFit != FitMode::Unconstrained) {
         float h = PreferredHeight(c, index, n.size.x, p.size, p.scale, f.verticalFit == FitMode::MinSize);
         Write(c, r.sizeDelta.y, h - (r.anchorMax.y - r.anchorMin.y) * p.size.y);
-        Place(n, p);
+        Place(n, p, c.seen[index]);
     }
 }
 

@@ -170,6 +170,7 @@ void UITree::Rebuild() {
         c->settled = false;
         c->root = !InsideAnotherCanvas(*c->canvas);
         if (c->root) AddSubtree(*c, &c->canvas->Object(), -1);
+        c->seen.resize(c->nodes.size());
     }
     order_.clear();
     for (auto& c : canvases_)
@@ -190,7 +191,12 @@ void UITree::Sort() {
 }
 
 void UITree::Update(glm::vec2 screen) {
-    if (ShapeChanged()) Rebuild();
+    // Objects marked destroyed stay in the lists until they are freed; without UI elements of their
+    // own (those leave at once) they change nothing meanwhile.
+    if (!Current() || hierarchy_ != SceneObject::HierarchyVersion()) {
+        if (ShapeChanged()) Rebuild();
+        hierarchy_ = SceneObject::HierarchyVersion();
+    }
     Sort();
     for (CanvasNodes* c : order_) {
         if (c->settled && !LayoutInputs::Changed(*c, screen)) continue;

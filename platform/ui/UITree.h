@@ -27,12 +27,9 @@ class UIRect;
 class VerticalLayoutGroup;
 
 struct UINode {
-    // What the check for changes reads of every node, together.
     SceneObject* object = nullptr;
     UIRect* rect = nullptr;
-    UIRectInputs seen;    // its rectangle and scale as the last layout left them
     bool active = false;  // an inactive object is a leaf: its children are not listed
-
     Graphic* graphic = nullptr;
     Text* text = nullptr;    // the graphic, when it is a text
     Image* image = nullptr;  // or when it is an image
@@ -60,6 +57,7 @@ struct CanvasNodes {
     bool root = true;  // false: inside another canvas, and drawn as part of it
     uint32_t sequence = 0;
     std::vector<UINode> nodes;
+    std::vector<UIRectInputs> seen;     // each node's rectangle and scale as the last layout left them
     std::vector<uint32_t> targets;      // nodes with a graphic, in drawing order
     std::vector<uint32_t> extras;       // nodes with layout settings besides their rectangle
     std::vector<uint32_t> measured;     // nodes whose text the last layout measured
@@ -95,6 +93,7 @@ class UITree {
     std::vector<std::unique_ptr<CanvasNodes>> canvases_;
     std::vector<CanvasNodes*> order_;
     uint64_t version_ = 0;
+    uint64_t hierarchy_ = ~uint64_t(0);  // the scene objects' hierarchy version the nodes were checked at
     uint32_t nextSequence_ = 0;
     uint64_t rebuilds_ = 0;
     uint64_t layouts_ = 0;
