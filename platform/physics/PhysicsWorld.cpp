@@ -170,7 +170,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     UpdateStaticGrid();
     BuildMovingGrid();
     SolveContacts();
-    BuildMovingGrid();  // pushes moved bodies
+    movingGridBehind_ = maxDrift_ > 0;  // built again only if a collider must look there
     FindTouches();
     ReportBeginnings();
     for (Body& b : bodies_)

@@ -81,6 +81,7 @@ class PhysicsWorld : public EngineSystem {
         glm::vec3 lastPosition{0};     // where the last step left it
         glm::vec3 velocity{0};         // what contacts see; kinematic bodies' comes from how they moved
         uint32_t first = 0, last = 0;  // its colliders in bodyProxies_
+        float drift = 0;               // how far pushes moved it this step, along its longest axis
         bool dynamic = true;
         bool unsolved = false;  // to be pushed out (again, when another body pushed it)
     };
@@ -119,13 +120,15 @@ class PhysicsWorld : public EngineSystem {
     uint32_t NextStamp();
     static WorldShape ShapeNow(const Proxy& p);
     template <class F>
-    void VisitNear(uint32_t proxy, F&& visit);
+    void VisitNear(uint32_t proxy, float margin, F&& visit);
 
     // PhysicsWorldContacts.cpp
     void SolveContacts();
     void SolveBody(uint32_t body);
     void Push(uint32_t proxy, uint32_t other, glm::vec3 normal, float depth);
     void MoveBody(int32_t body, glm::vec3 delta);
+    template <class F>
+    void ForNear(uint32_t k, F&& visit);
     void FindTouches();
     void AddTouch(uint32_t a, uint32_t b, bool trigger);
     void ReportBeginnings();
@@ -153,6 +156,12 @@ class PhysicsWorld : public EngineSystem {
         float volume;
     };
     std::vector<Candidate> candidates_;
+    // What each solved collider found near it (by its place in bodyProxies_), with room to spare, so
+    // finding touches after the pushes can look there instead of in the grids again.
+    std::vector<uint32_t> nearPool_;
+    std::vector<std::pair<uint32_t, uint32_t>> nearOf_;
+    float maxDrift_ = 0;
+    bool movingGridBehind_ = false;  // bodies were pushed since it was built
     std::vector<Touch> touches_;
     std::vector<std::pair<uint64_t, uint32_t>> beginnings_;
     std::vector<Event> events_;
@@ -166,10 +175,10 @@ class PhysicsWorld : public EngineSystem {
 };
 
 template <class F>
-void PhysicsWorld::VisitNear(uint32_t proxy, F&& visit) {
+void PhysicsWorld::VisitNear(uint32_t proxy, float margin, F&& visit) {
     const uint32_t stamp = NextStamp();
     proxies_[proxy].stamp = stamp;  // never itself
-    const Bounds near = proxies_[proxy].shape.bounds.Expanded(kTouchMargin);
+    const Bounds near = proxies_[proxy].shape.bounds.Expanded(margin);
     auto once = [&](uint32_t q) {
         Proxy& other = proxies_[q];
         if (other.stamp == stamp) return;

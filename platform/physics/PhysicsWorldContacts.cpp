@@ -15,6 +15,10 @@ namespace {
 constexpr float kSlop = 1e-5f;
 // Passes over bodies that other bodies pushed back into something, so stacks do not sink.
 constexpr int kSolvePasses = 4;
+// Room to spare around what a solved collider finds near it: while pushes move the bodies less than
+// this, the touches after them are all among what it found.
+constexpr float kNearSlack = 0.05f;
+constexpr uint32_t kNotFound = ~0u;
 
 glm::vec3 TouchPoint(const WorldShape& a, const WorldShape& b) {
     glm::vec3 lo = glm::max(a.bounds.min, b.bounds.min), hi = glm::min(a.bounds.max, b.bounds.max);
@@ -27,9 +31,32 @@ glm::vec3 PhysicsWorld::VelocityOf(int32_t body) const {
     return body < 0 ? glm::vec3(0) : bodies_[size_t(body)].velocity;
 }
 
+// What a solved collider found, while no push since could have carried anything out of it (its own
+// body's drift plus the most any other drifted); the grids otherwise.
+template <class F>
+void PhysicsWorld::ForNear(uint32_t k, F&& visit) {
+    const uint32_t pi = bodyProxies_[k];
+    const auto [begin, end] = nearOf_[k];
+    if (begin == kNotFound || bodies_[size_t(proxies_[pi].body)].drift + maxDrift_ > kNearSlack) {
+        if (movingGridBehind_) {
+            movingGridBehind_ = false;
+            BuildMovingGrid();  // where the pushes left the bodies
+        }
+        VisitNear(pi, kTouchMargin, visit);
+        return;
+    }
+    for (uint32_t i = begin; i < end; ++i)
+        visit(nearPool_[i]);
+}
+
 void PhysicsWorld::SolveContacts() {
-    for (Body& b : bodies_)
+    for (Body& b : bodies_) {
         b.unsolved = b.dynamic;
+        b.drift = 0;
+    }
+    maxDrift_ = 0;
+    nearPool_.clear();
+    nearOf_.assign(bodyProxies_.size(), {kNotFound, kNotFound});
     for (int pass = 0; pass < kSolvePasses; ++pass) {
         bool any = false;
         for (uint32_t bi = 0; bi < bodies_.size(); ++bi)
@@ -47,7 +74,12 @@ void PhysicsWorld::SolveBody(uint32_t bi) {
         const uint32_t pi = bodyProxies_[k];
         if (proxies_[pi].trigger) continue;
         candidates_.clear();
-        VisitNear(pi, [&](uint32_t q) {
+        if (nearOf_[k].first == kNotFound) {
+            nearOf_[k].first = uint32_t(nearPool_.size());
+            VisitNear(pi, kTouchMargin + kNearSlack, [&](uint32_t q) { nearPool_.push_back(q); });
+            nearOf_[k].second = uint32_t(nearPool_.size());
+        }
+        ForNear(k, [&](uint32_t q) {
             const Proxy& other = proxies_[q];
             if (other.trigger || other.body == int32_t(bi)) return;
             const Proxy& self = proxies_[pi];
@@ -110,6 +142,9 @@ void PhysicsWorld::Push(uint32_t pi, uint32_t qi, glm::vec3 normal, float depth)
 
 void PhysicsWorld::MoveBody(int32_t body, glm::vec3 delta) {
     Body& b = bodies_[size_t(body)];
+    const glm::vec3 d = glm::abs(delta);
+    b.drift += std::max({d.x, d.y, d.z});
+    maxDrift_ = std::max(maxDrift_, b.drift);
     b.position += delta;
     b.rigidbody->Object().SetPosition(b.position);
     for (uint32_t k = b.first; k < b.last; ++k)
@@ -117,10 +152,11 @@ void PhysicsWorld::MoveBody(int32_t body, glm::vec3 delta) {
 }
 
 void PhysicsWorld::FindTouches() {
-    for (uint32_t pi : bodyProxies_) {
+    for (uint32_t k = 0; k < bodyProxies_.size(); ++k) {
+        const uint32_t pi = bodyProxies_[k];
         const int32_t body = proxies_[pi].body;
         const bool dynamic = bodies_[size_t(body)].dynamic;
-        VisitNear(pi, [&](uint32_t q) {
+        ForNear(k, [&](uint32_t q) {
             const Proxy& self = proxies_[pi];
             const Proxy& other = proxies_[q];
             if (other.body == body) return;         // one body's own colliders
