@@ -1,7 +1,7 @@
 // Everything the layout of one canvas reads, so a canvas whose inputs have not changed since it was
-// last laid out is not laid out again. The rectangles and scales are kept in the nodes by the layout
-// itself as it places them; the rest (the screen, the scaler, layout elements, fitters, groups, and the
-// texts the layout measured) is kept as bytes beside the canvas.
+// last laid out is not laid out again. The rectangles and scales are kept beside the nodes by the
+// layout itself as it places them; the rest (the screen, the scaler, layout elements, fitters, groups, and
+// the texts the layout measured) is kept as bytes beside the canvas.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -63,7 +63,7 @@ struct CanvasNodes {
     std::vector<uint32_t> measured;     // nodes whose text the last layout measured
     std::vector<unsigned char> inputs;  // what else the last layout read, see LayoutInputs
     bool settled = false;               // laying out again with the same inputs would change nothing
-    bool wrote = false;                 // the last layout changed settings it had read, or may read
+    bool wrote = false;  // the last layout changed a setting it decides (a fitter's, a group's)
 };
 
 class UITree {
