@@ -122,9 +122,12 @@ void BM_Layout(benchmark::State& state) {
     Shop shop;
     state.counters["nodes"] = double(shop.UI().Tree().NodeCount());
     long before = AllocationCount();
+    const uint64_t layouts = shop.UI().Tree().Layouts();
     for (auto _ : state)
         shop.UI().Layout();
     Allocs(state, before);
+    state.counters["layouts"] = benchmark::Counter(double(shop.UI().Tree().Layouts() - layouts),
+                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Layout);
 

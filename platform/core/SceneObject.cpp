@@ -14,10 +14,12 @@ ObjectRef::ObjectRef(const SceneObject* object) : id_(object ? object->Id() : Ha
 SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
     id_ = HandleTable::Acquire(this);
     Moved();
+    ++hierarchyVersion_;
 }
 
 SceneObject::~SceneObject() {
     HandleTable::Release(id_);
+    ++hierarchyVersion_;
 }
 
 bool SceneObject::ActiveInHierarchy() const {
@@ -36,6 +38,7 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    ++hierarchyVersion_;
     if (destroyed_ || engine_->Building()) return;
     bool now = ActiveInHierarchy();
     if (now && !was) engine_->ActivateTree(*this);
@@ -69,6 +72,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++hierarchyVersion_;
     if (keepWorldTransform) {
         SetPosition(pos);
         SetRotation(rot);
@@ -91,6 +95,7 @@ void SceneObject::SetSiblingIndex(size_t index) {
     auto& c = parent_->children_;
     std::erase(c, this);
     c.insert(c.begin() + long(std::min(index, c.size())), this);
+    ++hierarchyVersion_;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
@@ -185,10 +190,39 @@ void SceneObject::SetRotation(glm::quat world) {
     Turned();
 }
 
-void SceneObject::Invalidate() {
-    worldDirty_ = true;
+void SceneObject::InvalidatePlace() {
+    worldDirty_ = placeDirty_ = true;
+    if (watchers_) Tell(false);
     for (SceneObject* c : children_)
-        if (!c->worldDirty_) c->Invalidate();
+        if (!c->placeDirty_) c->InvalidatePlace();
+}
+
+void SceneObject::InvalidateTurn() {
+    worldDirty_ = true;
+    if (watchers_) Tell(true);
+    for (SceneObject* c : children_)
+        if (!c->placeDirty_) c->InvalidatePlace();
+}
+
+void SceneObject::Tell(bool ownTurnOnly) const {
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_)
+        w->TransformChanged(ownTurnOnly);
+}
+
+void SceneObject::Watch(TransformWatcher& watcher) {
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_)
+        if (w == &watcher) return;
+    watcher.nextWatcher_ = watchers_;
+    watchers_ = &watcher;
+}
+
+void SceneObject::Unwatch(TransformWatcher& watcher) {
+    for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+        if (*at == &watcher) {
+            *at = watcher.nextWatcher_;
+            watcher.nextWatcher_ = nullptr;
+            return;
+        }
 }
 
 void SceneObject::Place() const {
@@ -204,7 +238,7 @@ void SceneObject::Place() const {
     }
     world_.scale = above.scale * localScale_;
     worldStamp_ = parent_ ? std::max(moved_, parent_->worldStamp_) : moved_;
-    worldDirty_ = false;
+    worldDirty_ = placeDirty_ = false;
 }
 
 uint64_t SceneObject::TransformStamp() const {

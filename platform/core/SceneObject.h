@@ -36,6 +36,26 @@ class ObjectRef {
 
 enum class Space { Self, World };
 
+// Told when the world placement of an object it watches stops being current, so a cache of anything
+// derived from it needs no look at the object until then. Once told, it hears nothing more until the
+// placement has been read again (after a turn alone: until anything but a turn changes).
+class TransformWatcher {
+  public:
+    // `ownTurnOnly`: nothing changed but the object's own rotation, which moves neither its world
+    // position nor its scale.
+    virtual void TransformChanged(bool ownTurnOnly) = 0;
+
+  protected:
+    TransformWatcher() = default;
+    TransformWatcher(const TransformWatcher&) {}  // a copy watches nothing yet
+    TransformWatcher& operator=(const TransformWatcher&) { return *this; }
+    ~TransformWatcher() = default;
+
+  private:
+    friend class SceneObject;
+    TransformWatcher* nextWatcher_ = nullptr;
+};
+
 // Where an object is in the world: a linear map (rotation and scale) and an offset, composed down
 // from the root. Without a turn anywhere above, `linear` is left alone and `scale` does its work.
 struct WorldPlacement {
@@ -73,6 +93,10 @@ class SceneObject {
     // Survives scene switches; applies to the object's root.
     void KeepAcrossScenes();
     bool KeptAcrossScenes() const;
+
+    // Goes up whenever an object is made or freed, switches its own active flag, or moves in the
+    // hierarchy, so a view of the tree can tell at a glance that it still holds.
+    static uint64_t HierarchyVersion() { return hierarchyVersion_; }
 
     SceneObject* Parent() const { return parent_; }
     SceneObject& Root();
@@ -129,6 +153,9 @@ class SceneObject {
     // not depend on them.
     uint64_t PlacementStamp() const;
     glm::vec3 TransformPoint(glm::vec3 local) const { return World().TransformPoint(local); }
+    // A watcher must stop watching before it or the object goes.
+    void Watch(TransformWatcher& watcher);
+    void Unwatch(TransformWatcher& watcher);
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
     glm::vec3 TransformDirection(glm::vec3 local) const { return Rotation() * local; }
 
@@ -181,18 +208,23 @@ class SceneObject {
     uint64_t placed_ = 0;  // ... leaving out changes of its rotation alone
     mutable WorldPlacement world_;
     mutable uint64_t worldStamp_ = 0;
-    mutable bool worldDirty_ = true;  // when set, it is set on every object below too
+    mutable bool worldDirty_ = true;  // when set, every object below has placeDirty_ set
+    mutable bool placeDirty_ = true;  // its world position or scale too; set on every object below
+    TransformWatcher* watchers_ = nullptr;
     void Moved() {
         moved_ = placed_ = ++moveCounter_;
-        if (!worldDirty_) Invalidate();
+        if (!placeDirty_) InvalidatePlace();
     }
     void Turned() {
         moved_ = ++moveCounter_;
-        if (!worldDirty_) Invalidate();
+        if (!worldDirty_) InvalidateTurn();
     }
-    void Invalidate();
+    void InvalidatePlace();
+    void InvalidateTurn();
+    void Tell(bool ownTurnOnly) const;
     void Place() const;
     static inline uint64_t moveCounter_ = 0;
+    static inline uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace platform

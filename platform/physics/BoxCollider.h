@@ -7,10 +7,12 @@ namespace platform {
 
 class BoxCollider : public Collider {
   public:
-    glm::vec3 size{1};
+    ColliderSetting<glm::vec3> size{glm::vec3(1)};
 
     WorldShape ShapeAt(const Pose& pose) const override;
-    glm::vec4 ShapeParams() const override { return {size, 0}; }
+
+  protected:
+    void LinkSettings(Collider* owner) override;
 };
 
 }  // namespace platform

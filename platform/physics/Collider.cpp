@@ -14,8 +14,22 @@ Rigidbody* BodyOf(const SceneObject& object) {
     return nullptr;
 }
 
+void ColliderSettingChanged(Collider& collider) {
+    if (collider.link_.world) collider.link_.world->Changed(collider.link_.index);
+}
+
 Rigidbody* Collider::AttachedBody() const {
     return BodyOf(Object());
+}
+
+void Collider::LinkSettings(Collider* owner) {
+    Link(isTrigger, owner);
+    Link(center, owner);
+}
+
+void Collider::TransformChanged(bool ownTurnOnly) {
+    if (ownTurnOnly && !TurnsWithObject()) return;
+    if (link_.world) link_.world->Changed(link_.index);
 }
 
 void Collider::OnEnable() {

@@ -1,13 +1,16 @@
 // A collider: the shape an object occupies for contacts, triggers and queries. Solid colliders stop
 // dynamic bodies; triggers only report entries. Its body is the Rigidbody on its object or the
 // nearest parent; without one it is static. Settings may change at run time: the next physics step
-// uses them.
+// uses them. While in a world it watches its object's transform and its own settings, so the world
+// hears of what changed and leaves the rest alone.
 #pragma once
 
 #include <glm/glm.hpp>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Bounds.h"
+#include "platform/physics/ColliderSetting.h"
 #include "platform/physics/Shapes.h"
 #include "platform/physics/WorldLink.h"
 
@@ -15,18 +18,16 @@ namespace platform {
 
 class Rigidbody;
 
-class Collider : public Behaviour {
+class Collider : public Behaviour, private TransformWatcher {
   public:
     // Settings.
-    bool isTrigger = false;
-    glm::vec3 center{0};  // in the object's own space
+    ColliderSetting<bool> isTrigger{false};
+    ColliderSetting<glm::vec3> center{glm::vec3(0)};  // in the object's own space
 
     // Where it is now, in world space.
     platform::Bounds Bounds() const { return Shape().bounds; }
     WorldShape Shape() const { return ShapeAt(WorldPoseOf(Object())); }
     virtual WorldShape ShapeAt(const Pose& pose) const = 0;
-    // The shape's own settings in one value (a box's size, a sphere's radius), to notice a change.
-    virtual glm::vec4 ShapeParams() const = 0;
     // Whether turning the object alone changes the shape; a sphere about its object's origin does not.
     virtual bool TurnsWithObject() const { return true; }
 
@@ -36,8 +37,18 @@ class Collider : public Behaviour {
     void OnEnable() final;
     void OnDisable() final;
 
+  protected:
+    // Points the settings at the collider that tells its world, or at none.
+    virtual void LinkSettings(Collider* owner);
+    template <class T>
+    static void Link(ColliderSetting<T>& setting, Collider* owner) {
+        setting.owner_ = owner;
+    }
+
   private:
     friend class PhysicsWorld;
+    friend void ColliderSettingChanged(Collider& collider);
+    void TransformChanged(bool ownTurnOnly) override;
     WorldLink link_;
 };
 

@@ -1,6 +1,7 @@
 // Which collider pairs touched at the last step, so each start of touching is reported once: a pair
 // reports again only after it has separated for a step. Pairs are keyed by the colliders' handle
-// slots, so a collider leaving the world must be forgotten before its slot is reused.
+// slots, so a collider leaving the world must be forgotten before its slot is reused. Both steps' pairs
+// sit in hash sets, so a step costs in proportion to its own pairs, however many there are in all.
 #pragma once
 
 #include <cstddef>
@@ -18,28 +19,29 @@ class ContactMemory {
         return x < y ? (x << 32 | y) : (y << 32 | x);
     }
 
-    // `touching` holds this step's keys, sorted and unique. Calls began(i) for each touching[i] that
-    // did not touch at the last step, then remembers `touching` for the next.
-    template <class F>
-    void Update(const std::vector<uint64_t>& touching, F&& began);
+    // Notes a pair touching at this step; false when it was noted already.
+    bool Touch(uint64_t key) { return now_.Insert(key); }
+    // Whether the pair touched at the last step.
+    bool Remembers(uint64_t key) const { return last_.Contains(key); }
+    // This step's pairs become the last step's.
+    void EndStep();
     void Forget(HandleId collider);
-    void Clear() { keys_.clear(); }
-    size_t Size() const { return keys_.size(); }
-    bool Remembers(uint64_t key) const;
+    void Clear();
+    size_t Size() const { return last_.keys.size(); }
 
   private:
-    std::vector<uint64_t> keys_;  // sorted
+    // Open addressing over a power-of-two table; the keys also in a list, for walking and clearing.
+    struct KeySet {
+        static constexpr uint64_t kEmpty = ~uint64_t(0);  // two slots of 2^32 - 1: never a pair
+        std::vector<uint64_t> table;
+        std::vector<uint64_t> keys;
+        bool Insert(uint64_t key);
+        bool Contains(uint64_t key) const;
+        void Clear();
+        void Rehash(size_t capacity);
+        static size_t Hash(uint64_t key) { return size_t((key * 0x9e3779b97f4a7c15ull) >> 32); }
+    };
+    KeySet now_, last_;
 };
-
-template <class F>
-void ContactMemory::Update(const std::vector<uint64_t>& touching, F&& began) {
-    size_t old = 0;
-    for (size_t i = 0; i < touching.size(); ++i) {
-        while (old < keys_.size() && keys_[old] < touching[i])
-            ++old;
-        if (old == keys_.size() || keys_[old] != touching[i]) began(i);
-    }
-    keys_.assign(touching.begin(), touching.end());
-}
 
 }  // namespace platform

@@ -7,20 +7,35 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace platform {
+namespace {
+
+// Loose colliders carried this many times over (beyond one per entry of the static grid) pay for
+// building it again.
+constexpr size_t kLooseAllowance = 64;
+
+bool SameBounds(const Bounds& a, const Bounds& b) {
+    return a.min == b.min && a.max == b.max;
+}
+
+}  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // The engine destroys every object first; anything left only loses its link.
     for (Proxy& p : proxies_)
-        p.collider->link_.Reset();
+        if (p.collider) {
+            p.collider->Object().Unwatch(*p.collider);
+            p.collider->LinkSettings(nullptr);
+            p.collider->link_.Reset();
+        }
     for (Body& b : bodies_)
         b.rigidbody->link_.Reset();
 }
 
 void PhysicsWorld::SetCellSize(float metres) {
     staticGrid_.SetCellSize(metres);
-    bodyGrid_.SetCellSize(metres);
+    movingGrid_.SetCellSize(metres);
     staticDirty_ = true;
 }
 
@@ -28,29 +43,45 @@ void PhysicsWorld::SetCellSize(float metres) {
 
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.link_.world) return;
-    collider.link_.world = this;
-    collider.link_.index = uint32_t(proxies_.size());
-    Proxy p;
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = uint32_t(proxies_.size());
+        proxies_.emplace_back();
+    }
+    Proxy& p = proxies_[index];
+    p = Proxy{};
     p.collider = &collider;
     p.parent = collider.Object().Parent();
-    proxies_.push_back(p);
-    anyNeedsBody_ = true;  // resolved at the next step, like everything else about a newcomer
-    groupsDirty_ = true;
+    collider.link_.world = this;
+    collider.link_.index = index;
+    collider.LinkSettings(&collider);
+    collider.Object().Watch(collider);
+    Changed(index);  // resolved at the next step, like everything else about a newcomer
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
     if (collider.link_.world != this) return;
     const uint32_t index = collider.link_.index;
     memory_.Forget(collider.Id());
-    if (proxies_[index].inStaticGrid) staticDirty_ = true;
-    if (index + 1 != proxies_.size()) {
-        proxies_[index] = proxies_.back();
-        proxies_[index].collider->link_.index = index;
-        if (proxies_[index].inStaticGrid) staticDirty_ = true;  // the grid holds indices
-    }
-    proxies_.pop_back();
+    collider.Object().Unwatch(collider);
+    collider.LinkSettings(nullptr);
     collider.link_.Reset();
-    groupsDirty_ = true;  // indices moved
+    Unlist(index);
+    SetBody(index, -1);
+    Proxy& p = proxies_[index];
+    p.collider = nullptr;
+    p.queued = false;
+    free_.push_back(index);
+}
+
+void PhysicsWorld::Changed(uint32_t index) {
+    Proxy& p = proxies_[index];
+    if (p.queued) return;
+    p.queued = true;
+    changed_.push_back(index);
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -77,13 +108,16 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 }
 
 void PhysicsWorld::ResolveBodies() {
+    // Rare (a body came or went), so every collider is looked at again.
     bodyObjects_.clear();
     for (size_t i = 0; i < bodies_.size(); ++i)
         bodyObjects_.emplace_back(&bodies_[i].rigidbody->Object(), int32_t(i));
     std::sort(bodyObjects_.begin(), bodyObjects_.end());
-    for (Proxy& p : proxies_)
-        p.needsBody = true;
-    anyNeedsBody_ = true;
+    for (uint32_t i = 0; i < proxies_.size(); ++i)
+        if (proxies_[i].collider) {
+            proxies_[i].needsBody = true;
+            Changed(i);
+        }
     bodiesChanged_ = false;
     groupsDirty_ = true;
 }
@@ -96,18 +130,47 @@ int32_t PhysicsWorld::FindBody(const SceneObject& object) const {
     return -1;
 }
 
+void PhysicsWorld::SetBody(uint32_t index, int32_t body) {
+    Proxy& p = proxies_[index];
+    if (p.body == body) return;
+    groupsDirty_ = true;
+    if (p.body < 0) {
+        p.withBodyAt = uint32_t(withBody_.size());
+        withBody_.push_back(index);
+    } else if (body < 0) {
+        const uint32_t at = p.withBodyAt;
+        withBody_[at] = withBody_.back();
+        proxies_[withBody_[at]].withBodyAt = at;
+        withBody_.pop_back();
+        p.withBodyAt = ~0u;
+    }
+    p.body = body;
+}
+
+// Takes a static collider out of both grids' lists; the static grid's entry goes stale.
+void PhysicsWorld::Unlist(uint32_t index) {
+    Proxy& p = proxies_[index];
+    if (p.inStaticGrid) {
+        p.inStaticGrid = false;
+        --inStaticGrid_;
+        ++staleEntries_;
+    }
+    p.loose = false;  // dropped from loose_ when it is next walked
+}
+
 // The step -----------------------------------------------------------------------------------------
 
 void PhysicsWorld::PhysicsStep(float dt) {
     dt_ = dt > 0 ? dt : 0.02f;
     if (bodiesChanged_) ResolveBodies();
     Integrate(dt);
-    RefreshProxies();
-    if (staticDirty_) BuildStaticGrid();
+    RefreshChanged();
     GroupBodyProxies();
-    BuildBodyGrid();
+    RefreshBodyShapes();
+    UpdateStaticGrid();
+    BuildMovingGrid();
     SolveContacts();
-    BuildBodyGrid();  // pushes moved bodies
+    movingGridBehind_ = maxDrift_ > 0;  // built again only if a collider must look there
     FindTouches();
     ReportBeginnings();
     for (Body& b : bodies_)
@@ -133,62 +196,75 @@ void PhysicsWorld::Integrate(float dt) {
     }
 }
 
-namespace {
-bool SameBounds(const Bounds& a, const Bounds& b) {
-    return a.min == b.min && a.max == b.max;
-}
-}  // namespace
-
-void PhysicsWorld::RefreshProxies() {
-    for (Proxy& p : proxies_) {
-        Collider& c = *p.collider;
+void PhysicsWorld::RefreshChanged() {
+    // Reading placements tells no watcher anything, so the list holds still while it is walked.
+    for (uint32_t index : changed_) {
+        Proxy& p = proxies_[index];
+        if (!p.queued) continue;  // left the world, or listed twice
+        p.queued = false;
+        const Collider& c = *p.collider;
         const SceneObject& object = c.Object();
+        p.trigger = c.isTrigger;
+        // A body's colliders are found again only when their parent changes; a static one's every
+        // time, since one above it may have gone under a body.
         if (object.Parent() != p.parent) {
             p.parent = object.Parent();
             p.needsBody = true;
-            anyNeedsBody_ = true;
         }
-        if (anyNeedsBody_ && p.needsBody) {
+        if (p.needsBody || p.body < 0) {
             p.needsBody = false;
-            const int32_t body = FindBody(object);
-            if (body != p.body) groupsDirty_ = true;
-            p.body = body;
+            SetBody(index, FindBody(object));
         }
-        p.trigger = c.isTrigger;
-        // Most colliders of a road sit still: keep their shape while nothing it comes from changed.
-        const uint64_t stamp = c.TurnsWithObject() ? object.TransformStamp() : object.PlacementStamp();
-        const glm::vec4 params = c.ShapeParams();
-        if (p.poseStamp == stamp && p.center == c.center && p.params == params && p.body < 0 &&
-            p.inStaticGrid)
+        if (p.body >= 0) {
+            Unlist(index);  // its shape comes with its body's
             continue;
-        p.poseStamp = stamp;
-        p.center = c.center;
-        p.params = params;
-        const WorldShape shape = c.ShapeAt(WorldPoseOf(object));
-        if (p.body < 0) {
-            // Most static colliders never move: skip the cell maths when nothing changed.
-            if (!p.inStaticGrid || !SameBounds(shape.bounds, p.shape.bounds)) {
-                CellRange cells = staticGrid_.CellsOf(shape.bounds);
-                if (!p.inStaticGrid || cells != p.cells) staticDirty_ = true;
-                p.cells = cells;
-            }
-        } else if (p.inStaticGrid) {
-            staticDirty_ = true;
         }
+        const WorldShape shape = c.Shape();
+        const bool same = SameBounds(shape.bounds, p.shape.bounds);
         p.shape = shape;
+        if (p.inStaticGrid && same) continue;  // the grid's entry still holds it
+        if (p.inStaticGrid) {
+            p.inStaticGrid = false;
+            --inStaticGrid_;
+            ++staleEntries_;
+        }
+        if (!p.loose) {
+            p.loose = true;
+            loose_.push_back(index);
+        }
     }
-    anyNeedsBody_ = false;
+    changed_.clear();
+}
+
+void PhysicsWorld::RefreshBodyShapes() {
+    for (uint32_t index : bodyProxies_) {
+        Proxy& p = proxies_[index];
+        p.shape = p.collider->Shape();
+    }
+}
+
+void PhysicsWorld::UpdateStaticGrid() {
+    looseWork_ += loose_.size();
+    if (staticDirty_ || looseWork_ > inStaticGrid_ + kLooseAllowance || staleEntries_ > inStaticGrid_)
+        BuildStaticGrid();
 }
 
 void PhysicsWorld::BuildStaticGrid() {
     staticDirty_ = false;
     staticGrid_.Clear();
+    inStaticGrid_ = 0;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
         Proxy& p = proxies_[i];
-        p.inStaticGrid = p.body < 0;
-        if (p.inStaticGrid) staticGrid_.Add(i, p.cells);
+        p.inStaticGrid = p.collider && p.body < 0;
+        p.loose = false;
+        if (!p.inStaticGrid) continue;
+        staticGrid_.Add(i, staticGrid_.CellsOf(p.shape.bounds), p.shape.bounds);
+        ++inStaticGrid_;
     }
     staticGrid_.Build();
+    loose_.clear();
+    staleEntries_ = 0;
+    looseWork_ = 0;
 }
 
 void PhysicsWorld::GroupBodyProxies() {
@@ -196,8 +272,8 @@ void PhysicsWorld::GroupBodyProxies() {
     if (!groupsDirty_) return;
     groupsDirty_ = false;
     groupKeys_.clear();
-    for (uint32_t i = 0; i < proxies_.size(); ++i)
-        if (proxies_[i].body >= 0) groupKeys_.push_back(uint64_t(proxies_[i].body) << 32 | i);
+    for (uint32_t i : withBody_)
+        groupKeys_.push_back(uint64_t(proxies_[i].body) << 32 | i);
     std::sort(groupKeys_.begin(), groupKeys_.end());
     bodyProxies_.clear();
     for (Body& b : bodies_)
@@ -210,11 +286,14 @@ void PhysicsWorld::GroupBodyProxies() {
     }
 }
 
-void PhysicsWorld::BuildBodyGrid() {
-    bodyGrid_.Clear();
+void PhysicsWorld::BuildMovingGrid() {
+    movingGrid_.Clear();
     for (uint32_t i : bodyProxies_)
-        bodyGrid_.Add(i, bodyGrid_.CellsOf(proxies_[i].shape.bounds));
-    bodyGrid_.Build();
+        movingGrid_.Add(i, movingGrid_.CellsOf(proxies_[i].shape.bounds), proxies_[i].shape.bounds);
+    std::erase_if(loose_, [this](uint32_t i) { return !proxies_[i].loose; });
+    for (uint32_t i : loose_)
+        movingGrid_.Add(i, movingGrid_.CellsOf(proxies_[i].shape.bounds), proxies_[i].shape.bounds);
+    movingGrid_.Build();
 }
 
 uint32_t PhysicsWorld::NextStamp() {
@@ -228,15 +307,21 @@ uint32_t PhysicsWorld::NextStamp() {
 
 // Queries ------------------------------------------------------------------------------------------
 
+WorldShape PhysicsWorld::ShapeNow(const Proxy& p) {
+    // A static collider that has not told of a change since the last step is where that step had it.
+    return p.body < 0 && !p.queued ? p.shape : p.collider->Shape();
+}
+
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers) const {
     bool found = false;
     float best = maxDistance;
     for (const Proxy& p : proxies_) {
+        if (!p.collider) continue;
         const Collider& c = *p.collider;
         if (!hitTriggers && c.isTrigger) continue;
         float distance;
         glm::vec3 normal;
-        if (!RayHit(c.Shape(), ray, best, distance, normal)) continue;
+        if (!RayHit(ShapeNow(p), ray, best, distance, normal)) continue;
         if (found && distance >= best) continue;
         found = true;
         best = distance;
@@ -258,8 +343,8 @@ void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vector<Col
     sphere.radius = radius;
     sphere.bounds = Bounds::FromCenterExtents(center, glm::vec3(radius));
     for (const Proxy& p : proxies_)
-        if (includeTriggers || !p.collider->isTrigger)
-            if (Overlaps(p.collider->Shape(), sphere, 0)) out.push_back(p.collider);
+        if (p.collider && (includeTriggers || !p.collider->isTrigger))
+            if (Overlaps(ShapeNow(p), sphere, 0)) out.push_back(p.collider);
 }
 
 }  // namespace platform

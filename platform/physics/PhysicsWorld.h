@@ -1,7 +1,9 @@
 // The physics world of one engine (engine.System<PhysicsWorld>()): each physics step moves dynamic
 // bodies by gravity and velocity, pushes them out of solid colliders, and notes which collider pairs
 // started touching; the callbacks run after the step. Static colliders are never tested against each
-// other, and a grid keeps the rest of the work proportional to the number of colliders.
+// other. A step works on the bodies' colliders and on the static ones that changed, which tell the world
+// themselves: a static collider that stays put costs nothing. Static colliders sit in a grid built now
+// and then; ones that moved or arrived since wait in a small grid built every step with the bodies'.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +49,7 @@ class PhysicsWorld : public EngineSystem {
     void OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
                        bool includeTriggers = true) const;
 
-    size_t ColliderCount() const { return proxies_.size(); }
+    size_t ColliderCount() const { return proxies_.size() - free_.size(); }
     size_t BodyCount() const { return bodies_.size(); }
     size_t TouchingPairCount() const { return memory_.Size(); }
 
@@ -56,22 +58,22 @@ class PhysicsWorld : public EngineSystem {
     void Remove(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
+    // A collider's transform or settings changed: it is looked at again at the next step.
+    void Changed(uint32_t proxy);
 
   private:
     struct Proxy {
-        Collider* collider = nullptr;
+        Collider* collider = nullptr;         // null: a free slot
         const SceneObject* parent = nullptr;  // a new parent may mean a new body
         int32_t body = -1;                    // index in bodies_, or static
-        WorldShape shape;
-        // What the shape was made from: when none of it changed, neither did the shape.
-        uint64_t poseStamp = 0;
-        glm::vec3 center{0};
-        glm::vec4 params{0};
-        CellRange cells;
+        WorldShape shape;  // a static one's is the box of its static grid entry while that is current
         uint32_t stamp = 0;
+        uint32_t withBodyAt = ~0u;  // its place in withBody_
         bool trigger = false;
         bool needsBody = true;
-        bool inStaticGrid = false;
+        bool queued = false;        // in changed_
+        bool inStaticGrid = false;  // its entry in the static grid is current
+        bool loose = false;         // static, in loose_: in the moving grid instead
     };
     struct Body {
         Rigidbody* rigidbody = nullptr;
@@ -79,18 +81,17 @@ class PhysicsWorld : public EngineSystem {
         glm::vec3 lastPosition{0};     // where the last step left it
         glm::vec3 velocity{0};         // what contacts see; kinematic bodies' comes from how they moved
         uint32_t first = 0, last = 0;  // its colliders in bodyProxies_
+        float drift = 0;               // how far pushes moved it this step, along its longest axis
         bool dynamic = true;
         bool unsolved = false;  // to be pushed out (again, when another body pushed it)
     };
     struct Touch {
         uint64_t key;
-        uint32_t order;              // of finding, so a pair's first solved entry wins
         uint32_t a, b;               // proxies; a has a body
         glm::vec3 normal;            // from b toward a
         glm::vec3 relativeVelocity;  // a's minus b's
         glm::vec3 point;
         bool trigger;
-        bool solved;  // found while pushing apart, so it carries the velocity of the impact
     };
     struct Side {
         Collider* collider;
@@ -107,20 +108,27 @@ class PhysicsWorld : public EngineSystem {
     // PhysicsWorld.cpp
     void ResolveBodies();
     int32_t FindBody(const SceneObject& object) const;
+    void SetBody(uint32_t proxy, int32_t body);
     void Integrate(float dt);
-    void RefreshProxies();
+    void RefreshChanged();
+    void RefreshBodyShapes();
+    void Unlist(uint32_t proxy);
+    void UpdateStaticGrid();
     void BuildStaticGrid();
     void GroupBodyProxies();
-    void BuildBodyGrid();
+    void BuildMovingGrid();
     uint32_t NextStamp();
+    static WorldShape ShapeNow(const Proxy& p);
     template <class F>
-    void VisitNear(uint32_t proxy, F&& visit);
+    void VisitNear(uint32_t proxy, float margin, F&& visit);
 
     // PhysicsWorldContacts.cpp
     void SolveContacts();
     void SolveBody(uint32_t body);
     void Push(uint32_t proxy, uint32_t other, glm::vec3 normal, float depth);
     void MoveBody(int32_t body, glm::vec3 delta);
+    template <class F>
+    void ForNear(uint32_t k, F&& visit);
     void FindTouches();
     void AddTouch(uint32_t a, uint32_t b, bool trigger);
     void ReportBeginnings();
@@ -131,42 +139,57 @@ class PhysicsWorld : public EngineSystem {
     Engine& engine_;
     glm::vec3 gravity_{0, -9.81f, 0};
     std::vector<Proxy> proxies_;
+    std::vector<uint32_t> free_;      // slots of proxies_, reused before it grows
+    std::vector<uint32_t> changed_;   // static colliders to look at again, and bodies' that moved
+    std::vector<uint32_t> loose_;     // static colliders outside the static grid
+    std::vector<uint32_t> withBody_;  // colliders with a body, in no order
     std::vector<Body> bodies_;
     std::vector<std::pair<const SceneObject*, int32_t>> bodyObjects_;  // sorted, for finding bodies
     std::vector<uint64_t> groupKeys_;
     std::vector<uint32_t> bodyProxies_;  // colliders with a body, grouped by body
-    SpatialGrid staticGrid_, bodyGrid_;
+    SpatialGrid staticGrid_, movingGrid_;
+    size_t inStaticGrid_ = 0;  // current entries of the static grid
+    size_t staleEntries_ = 0;  // the others, left for the next build
+    size_t looseWork_ = 0;     // loose colliders carried per step since that build
     struct Candidate {
         uint32_t proxy;
         float volume;
     };
     std::vector<Candidate> candidates_;
+    // What each solved collider found near it (by its place in bodyProxies_), with room to spare, so
+    // finding touches after the pushes can look there instead of in the grids again.
+    std::vector<uint32_t> nearPool_;
+    std::vector<std::pair<uint32_t, uint32_t>> nearOf_;
+    float maxDrift_ = 0;
+    bool movingGridBehind_ = false;  // bodies were pushed since it was built
     std::vector<Touch> touches_;
-    std::vector<uint64_t> touchingKeys_;
+    std::vector<std::pair<uint64_t, uint32_t>> beginnings_;
     std::vector<Event> events_;
     std::vector<HandleId> receivers_;
     ContactMemory memory_;
     uint32_t stamp_ = 0;
     float dt_ = 0.02f;
     bool bodiesChanged_ = false;
-    bool anyNeedsBody_ = false;
     bool staticDirty_ = true;
     bool groupsDirty_ = true;
 };
 
 template <class F>
-void PhysicsWorld::VisitNear(uint32_t proxy, F&& visit) {
+void PhysicsWorld::VisitNear(uint32_t proxy, float margin, F&& visit) {
     const uint32_t stamp = NextStamp();
     proxies_[proxy].stamp = stamp;  // never itself
-    CellRange cells = staticGrid_.CellsOf(proxies_[proxy].shape.bounds.Expanded(kTouchMargin));
+    const Bounds near = proxies_[proxy].shape.bounds.Expanded(margin);
     auto once = [&](uint32_t q) {
         Proxy& other = proxies_[q];
         if (other.stamp == stamp) return;
         other.stamp = stamp;
         visit(q);
     };
-    staticGrid_.Query(cells, once);
-    bodyGrid_.Query(cells, once);
+    // The static grid keeps entries of colliders that moved, left or changed body until its next build.
+    staticGrid_.Query(near, [&](uint32_t q) {
+        if (proxies_[q].inStaticGrid) once(q);
+    });
+    movingGrid_.Query(near, once);
 }
 
 }  // namespace platform

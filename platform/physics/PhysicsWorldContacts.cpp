@@ -15,6 +15,10 @@ namespace {
 constexpr float kSlop = 1e-5f;
 // Passes over bodies that other bodies pushed back into something, so stacks do not sink.
 constexpr int kSolvePasses = 4;
+// Room to spare around what a solved collider finds near it: while pushes move the bodies less than
+// this, the touches after them are all among what it found.
+constexpr float kNearSlack = 0.05f;
+constexpr uint32_t kNotFound = ~0u;
 
 glm::vec3 TouchPoint(const WorldShape& a, const WorldShape& b) {
     glm::vec3 lo = glm::max(a.bounds.min, b.bounds.min), hi = glm::min(a.bounds.max, b.bounds.max);
@@ -27,9 +31,32 @@ glm::vec3 PhysicsWorld::VelocityOf(int32_t body) const {
     return body < 0 ? glm::vec3(0) : bodies_[size_t(body)].velocity;
 }
 
+// What a solved collider found, while no push since could have carried anything out of it (its own
+// body's drift plus the most any other drifted); the grids otherwise.
+template <class F>
+void PhysicsWorld::ForNear(uint32_t k, F&& visit) {
+    const uint32_t pi = bodyProxies_[k];
+    const auto [begin, end] = nearOf_[k];
+    if (begin == kNotFound || bodies_[size_t(proxies_[pi].body)].drift + maxDrift_ > kNearSlack) {
+        if (movingGridBehind_) {
+            movingGridBehind_ = false;
+            BuildMovingGrid();  // where the pushes left the bodies
+        }
+        VisitNear(pi, kTouchMargin, visit);
+        return;
+    }
+    for (uint32_t i = begin; i < end; ++i)
+        visit(nearPool_[i]);
+}
+
 void PhysicsWorld::SolveContacts() {
-    for (Body& b : bodies_)
+    for (Body& b : bodies_) {
         b.unsolved = b.dynamic;
+        b.drift = 0;
+    }
+    maxDrift_ = 0;
+    nearPool_.clear();
+    nearOf_.assign(bodyProxies_.size(), {kNotFound, kNotFound});
     for (int pass = 0; pass < kSolvePasses; ++pass) {
         bool any = false;
         for (uint32_t bi = 0; bi < bodies_.size(); ++bi)
@@ -47,7 +74,12 @@ void PhysicsWorld::SolveBody(uint32_t bi) {
         const uint32_t pi = bodyProxies_[k];
         if (proxies_[pi].trigger) continue;
         candidates_.clear();
-        VisitNear(pi, [&](uint32_t q) {
+        if (nearOf_[k].first == kNotFound) {
+            nearOf_[k].first = uint32_t(nearPool_.size());
+            VisitNear(pi, kTouchMargin + kNearSlack, [&](uint32_t q) { nearPool_.push_back(q); });
+            nearOf_[k].second = uint32_t(nearPool_.size());
+        }
+        ForNear(k, [&](uint32_t q) {
             const Proxy& other = proxies_[q];
             if (other.trigger || other.body == int32_t(bi)) return;
             const Proxy& self = proxies_[pi];
@@ -71,17 +103,13 @@ void PhysicsWorld::SolveBody(uint32_t bi) {
 
 void PhysicsWorld::Push(uint32_t pi, uint32_t qi, glm::vec3 normal, float depth) {
     const int32_t bodyA = proxies_[pi].body, bodyB = proxies_[qi].body;
-    Touch t;
-    t.key = ContactMemory::Key(proxies_[pi].collider->Id(), proxies_[qi].collider->Id());
-    t.order = uint32_t(touches_.size());
-    t.a = pi;
-    t.b = qi;
-    t.normal = normal;
-    t.relativeVelocity = VelocityOf(bodyA) - VelocityOf(bodyB);
-    t.point = TouchPoint(proxies_[pi].shape, proxies_[qi].shape);
-    t.trigger = false;
-    t.solved = true;
-    touches_.push_back(t);
+    const glm::vec3 relative = VelocityOf(bodyA) - VelocityOf(bodyB);
+    // The first push of a pair reports it, with the velocity of the impact; a later one or the resting
+    // touch found after the pushes adds nothing.
+    const uint64_t key = ContactMemory::Key(proxies_[pi].collider->Id(), proxies_[qi].collider->Id());
+    if (memory_.Touch(key))
+        touches_.push_back(
+            {key, pi, qi, normal, relative, TouchPoint(proxies_[pi].shape, proxies_[qi].shape), false});
 
     // Shares of the correction: all of it against static and kinematic colliders, by mass otherwise.
     float shareA = 1;
@@ -100,7 +128,7 @@ void PhysicsWorld::Push(uint32_t pi, uint32_t qi, glm::vec3 normal, float depth)
     }
 
     // Lose the velocity into the other collider; nothing bounces.
-    float closing = glm::dot(t.relativeVelocity, normal);
+    float closing = glm::dot(relative, normal);
     if (closing >= 0) return;
     Rigidbody& a = *bodies_[size_t(bodyA)].rigidbody;
     a.velocity_ -= normal * closing * shareA;
@@ -114,6 +142,9 @@ void PhysicsWorld::Push(uint32_t pi, uint32_t qi, glm::vec3 normal, float depth)
 
 void PhysicsWorld::MoveBody(int32_t body, glm::vec3 delta) {
     Body& b = bodies_[size_t(body)];
+    const glm::vec3 d = glm::abs(delta);
+    b.drift += std::max({d.x, d.y, d.z});
+    maxDrift_ = std::max(maxDrift_, b.drift);
     b.position += delta;
     b.rigidbody->Object().SetPosition(b.position);
     for (uint32_t k = b.first; k < b.last; ++k)
@@ -121,10 +152,11 @@ void PhysicsWorld::MoveBody(int32_t body, glm::vec3 delta) {
 }
 
 void PhysicsWorld::FindTouches() {
-    for (uint32_t pi : bodyProxies_) {
+    for (uint32_t k = 0; k < bodyProxies_.size(); ++k) {
+        const uint32_t pi = bodyProxies_[k];
         const int32_t body = proxies_[pi].body;
         const bool dynamic = bodies_[size_t(body)].dynamic;
-        VisitNear(pi, [&](uint32_t q) {
+        ForNear(k, [&](uint32_t q) {
             const Proxy& self = proxies_[pi];
             const Proxy& other = proxies_[q];
             if (other.body == body) return;         // one body's own colliders
@@ -137,13 +169,13 @@ void PhysicsWorld::FindTouches() {
 }
 
 void PhysicsWorld::AddTouch(uint32_t a, uint32_t b, bool trigger) {
+    const uint64_t key = ContactMemory::Key(proxies_[a].collider->Id(), proxies_[b].collider->Id());
+    if (!memory_.Touch(key)) return;
     Touch t;
-    t.key = ContactMemory::Key(proxies_[a].collider->Id(), proxies_[b].collider->Id());
-    t.order = uint32_t(touches_.size());
+    t.key = key;
     t.a = a;
     t.b = b;
     t.trigger = trigger;
-    t.solved = false;
     t.relativeVelocity = VelocityOf(proxies_[a].body) - VelocityOf(proxies_[b].body);
     t.point = TouchPoint(proxies_[a].shape, proxies_[b].shape);
     t.normal = glm::vec3(0, 1, 0);
@@ -169,22 +201,18 @@ PhysicsWorld::Side PhysicsWorld::MakeSide(const Proxy& p) const {
 }
 
 void PhysicsWorld::ReportBeginnings() {
-    // One entry per pair, preferring the one found while pushing apart.
-    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
-        if (x.key != y.key) return x.key < y.key;
-        return x.solved != y.solved ? x.solved : x.order < y.order;
-    });
-    touches_.erase(std::unique(touches_.begin(), touches_.end(),
-                               [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-                   touches_.end());
-    touchingKeys_.clear();
-    for (const Touch& t : touches_)
-        touchingKeys_.push_back(t.key);
-    memory_.Update(touchingKeys_, [this](size_t i) {
+    // Only pairs that did not touch at the last step begin, and they are reported in the order of
+    // their keys; sorting just them keeps a crowded step from paying for every pair it holds.
+    beginnings_.clear();
+    for (uint32_t i = 0; i < touches_.size(); ++i)
+        if (!memory_.Remembers(touches_[i].key)) beginnings_.emplace_back(touches_[i].key, i);
+    std::sort(beginnings_.begin(), beginnings_.end());
+    for (const auto& [key, i] : beginnings_) {
         const Touch& t = touches_[i];
         events_.push_back({MakeSide(proxies_[t.a]), MakeSide(proxies_[t.b]), t.normal, t.relativeVelocity,
                            t.point, t.trigger});
-    });
+    }
+    memory_.EndStep();
     touches_.clear();
 }
 

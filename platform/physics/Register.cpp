@@ -8,16 +8,15 @@
 namespace platform {
 namespace {
 
-// The collider settings live on the base; data files see them on each shape.
-template <class T, class M>
-M T::*Inherited(M Collider::*member) {
-    return static_cast<M T::*>(member);
-}
-
+// The collider settings live on the base; data files see them on each shape. Assigned as settings, so a
+// world the collider is in hears of the change.
 template <class T>
 TypeBuilder<T>& ColliderSettings(TypeBuilder<T>& type) {
-    return type.Field("isTrigger", Inherited<T>(&Collider::isTrigger))
-        .Field("center", Inherited<T>(&Collider::center));
+    return type
+        .template Setting<bool>(
+            "isTrigger", +[](T& c, bool v) { c.isTrigger = v; })
+        .template Setting<glm::vec3>(
+            "center", +[](T& c, glm::vec3 v) { c.center = v; });
 }
 
 }  // namespace
@@ -29,9 +28,11 @@ void RegisterPhysicsTypes() {
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("freezeRotation", &Rigidbody::freezeRotation);
     auto box = TypeRegistry::Register<BoxCollider>("BoxCollider");
-    ColliderSettings(box).Field("size", &BoxCollider::size);
+    ColliderSettings(box).Setting<glm::vec3>(
+        "size", +[](BoxCollider& c, glm::vec3 v) { c.size = v; });
     auto sphere = TypeRegistry::Register<SphereCollider>("SphereCollider");
-    ColliderSettings(sphere).Field("radius", &SphereCollider::radius);
+    ColliderSettings(sphere).Setting<float>(
+        "radius", +[](SphereCollider& c, float v) { c.radius = v; });
 }
 
 }  // namespace platform

@@ -19,11 +19,11 @@ void SpatialGrid::Clear() {
     entries_.clear();
 }
 
-void SpatialGrid::Add(uint32_t id, const CellRange& cells) {
+void SpatialGrid::Add(uint32_t id, const CellRange& cells, const Bounds& box) {
     if (CellCount(cells) > kMaxCellsPerItem)
-        large_.push_back(id);
+        large_.push_back({box, id});
     else
-        items_.push_back({id, cells});
+        items_.push_back({id, cells, box});
 }
 
 void SpatialGrid::Build() {
@@ -52,7 +52,7 @@ void SpatialGrid::Build() {
         starts_[b] += starts_[b - 1];
     entries_.resize(refs);
     for (const Item& item : items_)
-        eachBucket(item, [this, &item](uint32_t b) { entries_[--starts_[b + 1]] = item.id; });
+        eachBucket(item, [this, &item](uint32_t b) { entries_[--starts_[b + 1]] = {item.box, item.id}; });
     // Filling walked each bucket's end back to its start, one slot up: shift down.
     for (size_t b = 0; b + 1 < starts_.size(); ++b)
         starts_[b] = starts_[b + 1];

@@ -1,11 +1,14 @@
 // The broad phase: a uniform grid hashed into a bucket table, rebuilt in place from a list of boxes.
 // A query visits the items whose cells it touches (an item may come up more than once; callers keep
-// a stamp). Items spanning too many cells sit in a short list every query visits.
+// a stamp); one by box visits only the items whose own box meets it, which it finds in the bucket
+// itself, without looking anything up. Items spanning too many cells sit in a short list every query
+// visits.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 #include <vector>
 
 #include "platform/physics/Bounds.h"
@@ -36,13 +39,23 @@ class SpatialGrid {
     }
     static int64_t CellCount(const CellRange& r);
 
-    // Items are (id, cells); the vectors keep their capacity between builds.
+    // Items are (id, cells, box); the vectors keep their capacity between builds.
+    static constexpr Bounds kEverywhere{glm::vec3(-std::numeric_limits<float>::infinity()),
+                                        glm::vec3(std::numeric_limits<float>::infinity())};
     void Clear();
-    void Add(uint32_t id, const CellRange& cells);
+    void Add(uint32_t id, const CellRange& cells, const Bounds& box = kEverywhere);
     void Build();
 
     template <class F>
-    void Query(const CellRange& cells, F&& visit) const;
+    void Query(const CellRange& cells, F&& visit) const {
+        Visit(
+            cells, [](const Bounds&) { return true; }, visit);
+    }
+    template <class F>
+    void Query(const Bounds& box, F&& visit) const {
+        Visit(
+            CellsOf(box), [&box](const Bounds& b) { return b.Intersects(box); }, visit);
+    }
 
   private:
     // Far enough for any road; keeps NaN and huge coordinates from overflowing the cell maths.
@@ -58,30 +71,39 @@ class SpatialGrid {
     struct Item {
         uint32_t id;
         CellRange cells;
+        Bounds box;
     };
+    struct Entry {
+        Bounds box;
+        uint32_t id;
+    };
+    template <class Keep, class F>
+    void Visit(const CellRange& cells, Keep&& keep, F&& visit) const;
+    // Cells side by side along x share neighbouring buckets, so a query reads each row of its box
+    // from one stretch of memory.
     uint32_t Bucket(int x, int y, int z) const {
-        uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(z) * 83492791u;
-        return h & mask_;
+        uint32_t h = uint32_t(y) * 19349663u ^ uint32_t(z) * 83492791u;
+        return (h + uint32_t(x)) & mask_;
     }
 
     float cellSize_ = 4;
     float inverseCell_ = 0.25f;
     uint32_t mask_ = 0;
     std::vector<Item> items_;
-    std::vector<uint32_t> large_;
+    std::vector<Entry> large_;
     std::vector<uint32_t> starts_;  // bucket b holds entries_[starts_[b], starts_[b + 1])
-    std::vector<uint32_t> entries_;
+    std::vector<Entry> entries_;
 };
 
-template <class F>
-void SpatialGrid::Query(const CellRange& cells, F&& visit) const {
-    for (uint32_t id : large_)
-        visit(id);
+template <class Keep, class F>
+void SpatialGrid::Visit(const CellRange& cells, Keep&& keep, F&& visit) const {
+    for (const Entry& e : large_)
+        if (keep(e.box)) visit(e.id);
     if (entries_.empty()) return;
     if (CellCount(cells) > kMaxCellsPerItem) {
         // A huge query box: walking its cells would cost more than walking every item.
         for (const Item& item : items_)
-            if (CellCount(item.cells) <= kMaxCellsPerItem) visit(item.id);
+            if (CellCount(item.cells) <= kMaxCellsPerItem && keep(item.box)) visit(item.id);
         return;
     }
     for (int z = cells.lo.z; z <= cells.hi.z; ++z)
@@ -89,7 +111,7 @@ void SpatialGrid::Query(const CellRange& cells, F&& visit) const {
             for (int x = cells.lo.x; x <= cells.hi.x; ++x) {
                 uint32_t b = Bucket(x, y, z);
                 for (uint32_t i = starts_[b], end = starts_[b + 1]; i < end; ++i)
-                    visit(entries_[i]);
+                    if (keep(entries_[i].box)) visit(entries_[i].id);
             }
 }
 

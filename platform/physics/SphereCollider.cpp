@@ -6,4 +6,9 @@ WorldShape SphereCollider::ShapeAt(const Pose& pose) const {
     return SphereShape(pose, center, radius);
 }
 
+void SphereCollider::LinkSettings(Collider* owner) {
+    Collider::LinkSettings(owner);
+    Link(radius, owner);
+}
+
 }  // namespace platform

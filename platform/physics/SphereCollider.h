@@ -7,11 +7,13 @@ namespace platform {
 
 class SphereCollider : public Collider {
   public:
-    float radius = 0.5f;
+    ColliderSetting<float> radius{0.5f};
 
     WorldShape ShapeAt(const Pose& pose) const override;
-    glm::vec4 ShapeParams() const override { return {radius, 0, 0, 1}; }
-    bool TurnsWithObject() const override { return center != glm::vec3(0); }
+    bool TurnsWithObject() const override { return center.Get() != glm::vec3(0); }
+
+  protected:
+    void LinkSettings(Collider* owner) override;
 };
 
 }  // namespace platform

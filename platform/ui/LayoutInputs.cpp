@@ -1,9 +1,11 @@
 #include "platform/ui/LayoutInputs.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/CanvasScaler.h"
@@ -18,129 +20,117 @@
 namespace platform {
 namespace {
 
-// Compares with what is stored; a writer also stores, a checker stops at the first difference.
-class Writer {
+// Appends to the stored bytes (the vector keeps its capacity), or compares with them and stops at the
+// first difference.
+class Stream {
   public:
-    Writer(std::vector<unsigned char>& out, bool write) : out_(out), write_(write) {}
-    bool Changed() const { return changed_ || at_ != out_.size(); }
-    bool Stopped() const { return changed_ && !write_; }
-    void Finish() {
-        if (write_) out_.resize(at_);
+    Stream(std::vector<unsigned char>& bytes, bool write) : bytes_(bytes), write_(write) {}
+    ~Stream() {
+        if (write_) bytes_.resize(at_);  // keeps the capacity
     }
+    bool Mismatched() const { return differs_; }
+    // At the end: also when the stored bytes run on.
+    bool Differs() const { return differs_ || (!write_ && at_ != bytes_.size()); }
 
     template <class T>
     void Put(const T& v) {
         static_assert(std::is_trivially_copyable_v<T>);
-        if (Stopped()) return;
-        if (at_ + sizeof v > out_.size()) return Grow(&v, sizeof v);
-        unsigned char* dst = out_.data() + at_;
-        at_ += sizeof v;
-        if (!changed_ && Same(dst, v)) return;
-        changed_ = true;
-        if (write_) std::memcpy(dst, &v, sizeof v);
+        Bytes(&v, sizeof v);
     }
     void Put(const std::string& s) {
         Put(s.size());
-        if (Stopped()) return;
-        if (at_ + s.size() > out_.size()) return Grow(s.data(), s.size());
-        unsigned char* dst = out_.data() + at_;
-        at_ += s.size();
-        if (!changed_ && std::memcmp(dst, s.data(), s.size()) == 0) return;
-        changed_ = true;
-        if (write_) std::memcpy(dst, s.data(), s.size());
+        Bytes(s.data(), s.size());
     }
 
   private:
-    // Word by word, which the compiler unrolls for a type of known size.
-    template <class T>
-    static bool Same(const unsigned char* stored, const T& v) {
-        const auto* now = reinterpret_cast<const unsigned char*>(&v);
-        size_t i = 0;
-        for (; i + 8 <= sizeof v; i += 8) {
-            uint64_t x, y;
-            std::memcpy(&x, stored + i, 8);
-            std::memcpy(&y, now + i, 8);
-            if (x != y) return false;
+    void Bytes(const void* p, size_t n) {
+        if (differs_) return;
+        if (write_) {
+            if (at_ + n > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, at_ + n + 256));
+            std::memcpy(bytes_.data() + at_, p, n);
+        } else if (at_ + n > bytes_.size() || std::memcmp(bytes_.data() + at_, p, n) != 0) {
+            differs_ = true;
         }
-        for (; i < sizeof v; ++i)
-            if (stored[i] != now[i]) return false;
-        return true;
-    }
-    void Grow(const void* p, size_t n) {
-        changed_ = true;
-        if (!write_) return;
-        out_.resize(at_ + n);
-        std::memcpy(out_.data() + at_, p, n);
         at_ += n;
     }
 
-    std::vector<unsigned char>& out_;
+    std::vector<unsigned char>& bytes_;
     bool write_;
     size_t at_ = 0;
-    bool changed_ = false;
+    bool differs_ = false;
 };
 
-// A rectangle's settings and its object's scale, compared in one go.
-struct RectInputs {
-    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+// Settings gathered into one value each, with no padding, so each is stored and compared in one go.
+struct ElementInputs {
+    float minWidth, minHeight, preferredWidth, preferredHeight;
+    uint32_t ignoreLayout;
 };
+struct FitterInputs {
+    FitMode horizontal, vertical;
+};
+struct GroupInputs {
+    glm::vec4 padding;
+    float spacing;
+    TextAnchor alignment;
+    bool controlWidth, controlHeight, expandWidth, expandHeight;
+};
+struct TextInputs {
+    float fontSize, lineSpacing;
+    TextAnchor alignment;
+    TextOverflow overflow;
+    uint32_t richText;
+};
+static_assert(sizeof(ElementInputs) == 20 && sizeof(FitterInputs) == 8 && sizeof(GroupInputs) == 28 &&
+              sizeof(TextInputs) == 20);
+
+// One pass for both directions, so what is stored and what is compared cannot drift apart.
+bool Gather(const CanvasNodes& c, glm::vec2 screen, std::vector<unsigned char>& bytes, bool write) {
+    bool differs;
+    {
+        Stream s(bytes, write);
+        s.Put(screen);
+        s.Put(c.scaler ? c.scaler->ScaleFor(screen) : 1.0f);
+        s.Put(FontMetrics::Version());
+        for (uint32_t i : c.extras) {
+            if (s.Mismatched()) break;
+            const UINode& n = c.nodes[i];
+            if (const LayoutElement* e = n.element)
+                s.Put(ElementInputs{e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight,
+                                    e->ignoreLayout});
+            if (const ContentSizeFitter* f = n.fitter) s.Put(FitterInputs{f->horizontalFit, f->verticalFit});
+            if (const VerticalLayoutGroup* g = n.layout)
+                s.Put(GroupInputs{g->padding, g->spacing, g->childAlignment, g->childControlWidth,
+                                  g->childControlHeight, g->childForceExpandWidth,
+                                  g->childForceExpandHeight});
+        }
+        // Only the texts the layout measured: another one does not change it, whatever it says.
+        s.Put(c.measured.size());
+        for (uint32_t i : c.measured) {
+            if (s.Mismatched()) break;
+            const Text& t = *c.nodes[i].text;
+            s.Put(i);
+            s.Put(TextInputs{t.fontSize, t.lineSpacing, t.alignment, t.overflow, t.richText});
+            s.Put(t.font);
+            s.Put(t.text);
+        }
+        differs = s.Differs();
+    }
+    return differs;
+}
 
 }  // namespace
 
-bool LayoutInputs::Changed(const CanvasNodes& c, glm::vec2 screen, const std::vector<unsigned char>& stored) {
-    return Gather(c, screen, const_cast<std::vector<unsigned char>&>(stored), false);
-}
-
-bool LayoutInputs::Store(const CanvasNodes& c, glm::vec2 screen, std::vector<unsigned char>& stored) {
-    return Gather(c, screen, stored, true);
-}
-
-bool LayoutInputs::Gather(const CanvasNodes& c, glm::vec2 screen, std::vector<unsigned char>& stored,
-                          bool write) {
-    Writer w(stored, write);
-    w.Put(screen);
-    w.Put(c.scaler ? c.scaler->ScaleFor(screen) : 1.0f);
-    w.Put(FontMetrics::Version());
-    for (const UINode& n : c.nodes) {
-        if (w.Stopped()) break;
-        if (!n.active) continue;
-        const glm::vec3 scale = n.object->LocalScale();
-        if (const UIRect* r = n.rect)
-            w.Put(RectInputs{r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta,
-                             glm::vec2(scale)});
-        else
-            w.Put(glm::vec2(scale));
-        if (const LayoutElement* e = n.element) {
-            w.Put(e->ignoreLayout);
-            w.Put(glm::vec4(e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight));
-        }
-        if (const ContentSizeFitter* f = n.fitter) {
-            w.Put(f->horizontalFit);
-            w.Put(f->verticalFit);
-        }
-        if (const VerticalLayoutGroup* g = n.layout) {
-            w.Put(g->padding);
-            w.Put(g->spacing);
-            w.Put(g->childAlignment);
-            w.Put(g->childControlWidth);
-            w.Put(g->childControlHeight);
-            w.Put(g->childForceExpandWidth);
-            w.Put(g->childForceExpandHeight);
-        }
-        // A text that no fitter or group measured does not change the layout, whatever it says.
-        if (const Text* t = n.measured ? n.text : nullptr) {
-            w.Put(t->fontSize);
-            w.Put(t->alignment);
-            w.Put(t->overflow);
-            w.Put(t->richText);
-            w.Put(t->lineSpacing);
-            w.Put(t->font);
-            w.Put(t->text);
-        }
+bool LayoutInputs::Changed(const CanvasNodes& c, glm::vec2 screen) {
+    // The rectangles first: an edited one is the usual change, and they need no stream.
+    for (uint32_t i = 1; i < c.nodes.size(); ++i) {
+        const UINode& n = c.nodes[i];
+        if (n.active && !c.seen[i].Same(n.rect, *n.object)) return true;
     }
-    const bool changed = w.Changed();
-    w.Finish();
-    return changed;
+    return Gather(c, screen, const_cast<std::vector<unsigned char>&>(c.inputs), false);
+}
+
+void LayoutInputs::Store(CanvasNodes& c, glm::vec2 screen) {
+    Gather(c, screen, c.inputs, true);
 }
 
 }  // namespace platform

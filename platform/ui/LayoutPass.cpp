@@ -26,19 +26,34 @@ glm::vec2 OwnSize(const UIRect& r, glm::vec2 parentSize) {
     return (r.anchorMax - r.anchorMin) * parentSize + r.sizeDelta;
 }
 
+// A setting the layout itself decides; noted when it changes, since something may have read it before.
+template <class T>
+void Write(CanvasNodes& c, T& setting, const T& value) {
+    if (setting == value) return;
+    setting = value;
+    c.wrote = true;
+}
+
+void Measured(CanvasNodes& c, uint32_t index) {
+    if (c.nodes[index].measured) return;
+    c.nodes[index].measured = true;
+    c.measured.push_back(index);
+}
+
 // Kept between layouts so arranging allocates nothing once it has seen its largest group.
 thread_local std::vector<glm::vec2> childSizes;
 
 }  // namespace
 
-void LayoutPass::Place(UINode& n, const UINode& p) {
+void LayoutPass::Place(UINode& n, const UINode& p, UIRectInputs& seen) {
+    seen.Keep(n.rect, *n.object);
     if (const UIRect* r = n.rect) {
         glm::vec2 a0 = p.localMin + r->anchorMin * p.size;
         glm::vec2 a1 = p.localMin + r->anchorMax * p.size;
         n.size = a1 - a0 + r->sizeDelta;
         glm::vec2 pivotAt = a0 + (a1 - a0) * r->pivot + r->anchoredPosition;
         n.localMin = -n.size * r->pivot;
-        n.scale = p.scale * ScaleOf(*n.object);
+        n.scale = p.scale * seen.scale;
         n.origin = p.origin + p.scale * pivotAt;
     } else {
         n.size = p.size;
@@ -76,8 +91,10 @@ void LayoutPass::LayOut(CanvasNodes& c, glm::vec2 screen) {
     if (c.nodes.empty()) return;
     float factor = c.scaler ? c.scaler->ScaleFor(screen) : 1.0f;
     if (!(factor > 0)) factor = 1;
-    for (UINode& n : c.nodes)
-        n.measured = false;
+    for (uint32_t i : c.measured)
+        c.nodes[i].measured = false;
+    c.measured.clear();
+    c.wrote = false;
     UINode& root = c.nodes[0];
     root.localMin = glm::vec2(0);
     root.size = screen / factor;
@@ -94,7 +111,7 @@ void LayoutPass::LayOut(CanvasNodes& c, glm::vec2 screen) {
         UINode& n = c.nodes[i];
         if (!n.active) continue;
         const UINode& p = c.nodes[uint32_t(n.parent)];
-        Place(n, p);
+        Place(n, p, c.seen[i]);
         if (n.fitter && n.rect) Fit(c, i);
         if (n.layout) Arrange(c, i);
         WriteBack(n, p);
@@ -115,13 +132,13 @@ void LayoutPass::Fit(CanvasNodes& c, uint32_t index) {
             f.horizontalFit == FitMode::PreferredSize ? PreferredWidth(c, index, p.size, p.scale) : 0.0f;
         if (f.horizontalFit == FitMode::MinSize && n.element && n.element->minWidth >= 0)
             w = n.element->minWidth;
-        r.sizeDelta.x = w - (r.anchorMax.x - r.anchorMin.x) * p.size.x;
-        Place(n, p);
+        Write(c, r.sizeDelta.x, w - (r.anchorMax.x - r.anchorMin.x) * p.size.x);
+        Place(n, p, c.seen[index]);
     }
     if (f.verticalFit != FitMode::Unconstrained) {
         float h = PreferredHeight(c, index, n.size.x, p.size, p.scale, f.verticalFit == FitMode::MinSize);
-        r.sizeDelta.y = h - (r.anchorMax.y - r.anchorMin.y) * p.size.y;
-        Place(n, p);
+        Write(c, r.sizeDelta.y, h - (r.anchorMax.y - r.anchorMin.y) * p.size.y);
+        Place(n, p, c.seen[index]);
     }
 }
 
@@ -139,7 +156,7 @@ float LayoutPass::PreferredWidth(CanvasNodes& c, uint32_t index, glm::vec2 paren
         return g.padding.x + g.padding.y + widest;
     }
     if (n.text) {
-        n.measured = true;
+        Measured(c, index);
         return n.text->PreferredSize(own.x, scale).x;
     }
     return own.x;
@@ -156,7 +173,7 @@ float LayoutPass::PreferredHeight(CanvasNodes& c, uint32_t index, float width, g
     if (n.layout) return GroupHeight(c, index, width, scale, minimum);
     if (minimum) return 0;
     if (n.text) {
-        n.measured = true;
+        Measured(c, index);
         return n.text->PreferredSize(width, scale).y;
     }
     return n.rect ? OwnSize(*n.rect, parentSize).y : parentSize.y;
@@ -226,9 +243,10 @@ void LayoutPass::Arrange(CanvasNodes& c, uint32_t index) {
         float x = g.padding.x + (inner - size.x) * horizontal;
         // Anchored at the group's top left corner, so the numbers read as distances from it.
         UIRect& r = *c.nodes[k].rect;
-        r.anchorMin = r.anchorMax = glm::vec2(0, 1);
-        r.sizeDelta = size;
-        r.anchoredPosition = {x + size.x * r.pivot.x, -(y + size.y * (1 - r.pivot.y))};
+        Write(c, r.anchorMin, glm::vec2(0, 1));
+        Write(c, r.anchorMax, glm::vec2(0, 1));
+        Write(c, r.sizeDelta, size);
+        Write(c, r.anchoredPosition, glm::vec2(x + size.x * r.pivot.x, -(y + size.y * (1 - r.pivot.y))));
         top += slot + g.spacing;
     }
 }

@@ -14,7 +14,7 @@ class LayoutPass {
     static void LayOut(CanvasNodes& canvas, glm::vec2 screen);
 
   private:
-    static void Place(UINode& n, const UINode& parent);
+    static void Place(UINode& n, const UINode& parent, UIRectInputs& seen);
     static void WriteBack(const UINode& n, const UINode& parent);
     static void Fit(CanvasNodes& c, uint32_t index);
     static void Arrange(CanvasNodes& c, uint32_t index);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <tuple>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -23,6 +25,23 @@ namespace {
 
 bool Alive(const SceneObject* o) {
     return o->ActiveSelf() && !o->IsDestroyed();
+}
+
+// What a behaviour is to the UI, found once per type: a cast that fails searches the type's whole
+// family, and a rebuild asks it of every behaviour under every canvas.
+struct TypeKind {
+    const std::type_info* type;
+    bool ui, text, image;
+};
+
+const TypeKind& KindOf(Behaviour& b) {
+    thread_local std::vector<TypeKind> known;
+    const std::type_info& type = typeid(b);
+    for (const TypeKind& k : known)
+        if (k.type == &type) return k;
+    known.push_back({&type, dynamic_cast<UIComponent*>(&b) != nullptr, dynamic_cast<Text*>(&b) != nullptr,
+                     dynamic_cast<Image*>(&b) != nullptr});
+    return known.back();
 }
 
 bool InsideAnotherCanvas(const Canvas& canvas) {
@@ -98,8 +117,9 @@ void UITree::AddSubtree(CanvasNodes& c, SceneObject* object, int32_t parent) {
         }
         for (Behaviour* b : object->Behaviours()) {
             if (!b->IsActiveAndEnabled()) continue;
-            auto* u = dynamic_cast<UIComponent*>(b);
-            if (!u) continue;
+            const TypeKind& kind = KindOf(*b);
+            if (!kind.ui) continue;
+            auto* u = static_cast<UIComponent*>(b);
             switch (u->Kind()) {
                 case UIKind::Rect:
                     if (!n.rect) n.rect = static_cast<UIRect*>(u);
@@ -107,8 +127,8 @@ void UITree::AddSubtree(CanvasNodes& c, SceneObject* object, int32_t parent) {
                 case UIKind::Graphic:
                     if (!n.graphic) {
                         n.graphic = static_cast<Graphic*>(u);
-                        n.text = dynamic_cast<Text*>(u);
-                        n.image = dynamic_cast<Image*>(u);
+                        n.text = kind.text ? static_cast<Text*>(u) : nullptr;
+                        n.image = kind.image ? static_cast<Image*>(u) : nullptr;
                     }
                     break;
                 case UIKind::Mask:
@@ -131,6 +151,7 @@ void UITree::AddSubtree(CanvasNodes& c, SceneObject* object, int32_t parent) {
             }
         }
         if (n.graphic) c.targets.push_back(index);
+        if (n.layout || n.fitter || n.element) c.extras.push_back(index);
     }
     for (SceneObject* child : object->Children())
         AddSubtree(c, child, int32_t(index));
@@ -143,10 +164,13 @@ void UITree::Rebuild() {
     for (auto& c : canvases_) {
         c->nodes.clear();
         c->targets.clear();
+        c->extras.clear();
+        c->measured.clear();
         c->scaler = nullptr;
         c->settled = false;
         c->root = !InsideAnotherCanvas(*c->canvas);
         if (c->root) AddSubtree(*c, &c->canvas->Object(), -1);
+        c->seen.resize(c->nodes.size());
     }
     order_.clear();
     for (auto& c : canvases_)
@@ -167,17 +191,21 @@ void UITree::Sort() {
 }
 
 void UITree::Update(glm::vec2 screen) {
-    if (ShapeChanged()) Rebuild();
+    // Objects marked destroyed stay in the lists until they are freed; without UI elements of their
+    // own (those leave at once) they change nothing meanwhile.
+    if (!Current() || hierarchy_ != SceneObject::HierarchyVersion()) {
+        if (ShapeChanged()) Rebuild();
+        hierarchy_ = SceneObject::HierarchyVersion();
+    }
     Sort();
     for (CanvasNodes* c : order_) {
-        const bool changed = LayoutInputs::Changed(*c, screen, c->inputs);
-        if (!changed && c->settled) continue;
+        if (c->settled && !LayoutInputs::Changed(*c, screen)) continue;
         LayoutPass::LayOut(*c, screen);
         ++layouts_;
-        // Fitters and groups write their children's settings: the layout has settled only once laying
-        // out what it left behind leaves it as it was.
-        const bool wrote = LayoutInputs::Store(*c, screen, c->inputs);
-        c->settled = !changed && !wrote;
+        LayoutInputs::Store(*c, screen);
+        // Fitters and groups write their children's settings: a layout that changed one may have read
+        // it before, so only one that changed none has settled.
+        c->settled = !c->wrote;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/Rect.h"
+#include "platform/ui/UIRectInputs.h"
 
 namespace platform {
 
@@ -28,6 +29,7 @@ class VerticalLayoutGroup;
 struct UINode {
     SceneObject* object = nullptr;
     UIRect* rect = nullptr;
+    bool active = false;  // an inactive object is a leaf: its children are not listed
     Graphic* graphic = nullptr;
     Text* text = nullptr;    // the graphic, when it is a text
     Image* image = nullptr;  // or when it is an image
@@ -38,7 +40,6 @@ struct UINode {
     int32_t parent = -1;
     uint32_t end = 0;         // one past its last descendant
     uint32_t childCount = 0;  // the object's children, inactive ones included
-    bool active = false;      // an inactive object is a leaf: its children are not listed
     bool measured = false;    // its text's size was asked for by the last layout
 
     // From the layout. Own units are the rectangle's, measured from its pivot.
@@ -56,9 +57,13 @@ struct CanvasNodes {
     bool root = true;  // false: inside another canvas, and drawn as part of it
     uint32_t sequence = 0;
     std::vector<UINode> nodes;
+    std::vector<UIRectInputs> seen;     // each node's rectangle and scale as the last layout left them
     std::vector<uint32_t> targets;      // nodes with a graphic, in drawing order
-    std::vector<unsigned char> inputs;  // what the last layout read, see LayoutInputs
+    std::vector<uint32_t> extras;       // nodes with layout settings besides their rectangle
+    std::vector<uint32_t> measured;     // nodes whose text the last layout measured
+    std::vector<unsigned char> inputs;  // what else the last layout read, see LayoutInputs
     bool settled = false;               // laying out again with the same inputs would change nothing
+    bool wrote = false;  // the last layout changed a setting it decides (a fitter's, a group's)
 };
 
 class UITree {
@@ -88,6 +93,7 @@ class UITree {
     std::vector<std::unique_ptr<CanvasNodes>> canvases_;
     std::vector<CanvasNodes*> order_;
     uint64_t version_ = 0;
+    uint64_t hierarchy_ = ~uint64_t(0);  // the scene objects' hierarchy version the nodes were checked at
     uint32_t nextSequence_ = 0;
     uint64_t rebuilds_ = 0;
     uint64_t layouts_ = 0;

@@ -323,3 +323,18 @@ TEST_P(Shrink, ColliderMadeSmallerLetsTheRunnerPassUnderABar) {
 INSTANTIATE_TEST_SUITE_P(Contacts, Shrink,
                          ::testing::Values(ShrinkCase{"BySize", false}, ShrinkCase{"ByScale", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A body pushed a long way out of a solid in one step touches what it was pushed into at that same step.
+TEST(Contacts, WhatADeepPushCarriesABodyIntoIsTouchedAtThatStep) {
+    PhysicsTest t;
+    t.Box(t.Object("Block", {0, 0, 0}), {2, 2, 2});
+    t.Box(t.Object("Gate", {1.65f, 0, 0}), {0.4f, 1, 1}, true);
+    SceneObject* runner = t.Object("Runner", {0.8f, 0, 0});  // 0.45 deep in the block's side
+    t.Box(runner, {0.5f, 0.5f, 0.5f});
+    t.Body(runner, false, false);
+    t.Log(runner);
+    t.Steps(1);
+    EXPECT_NEAR(runner->Position().x, 1.25f, 1e-3f) << "out through the nearest face";
+    EXPECT_EQ(Count("Runner<-Gate"), 1);
+    EXPECT_EQ(Count("Runner<-Block"), 1);
+}

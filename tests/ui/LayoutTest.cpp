@@ -243,3 +243,36 @@ TEST(Layout, AnUnmeasuredTextChangesNothingAndIsNotLaidOutFor) {
     t.Frames(1);
     EXPECT_NEAR(score->GetBehaviour<UIRect>()->ScreenRect().x, 20, 0.01f);
 }
+
+// Reordering or moving elements leaves every UI element enabled, and the next frame still shows it.
+TEST(Layout, ReorderedAndReparentedElementsShowNextFrame) {
+    UIEngine t;
+    Canvas* canvas = MakeCanvas("List");
+    SceneObject* group = Objects::Create("Group", &canvas->Object());
+    UIRect& gr = UIRect::Of(*group);
+    gr.anchorMin = gr.anchorMax = gr.pivot = {0, 1};
+    gr.sizeDelta = {100, 300};
+    group->AddBehaviour<VerticalLayoutGroup>();
+    SceneObject* items[3];
+    for (int i = 0; i < 3; ++i) {
+        items[i] = Objects::Create(std::string(1, char('A' + i)), group);
+        UIRect::Of(*items[i]);
+        items[i]->AddBehaviour<LayoutElement>()->preferredHeight = 10;
+    }
+    SceneObject* aside = Objects::Create("Aside", &canvas->Object());
+    Place(aside, {500, 0}, {100, 100});
+    t.Frames(3);
+    auto top = [](SceneObject* o) { return 720 - (o->GetBehaviour<UIRect>()->ScreenRect().y + 10); };
+    ASSERT_NEAR(top(items[2]), 20, 0.01f);
+
+    items[2]->SetSiblingIndex(0);
+    t.Frames(1);
+    EXPECT_NEAR(top(items[2]), 0, 0.01f) << "first now";
+    EXPECT_NEAR(top(items[1]), 20, 0.01f);
+
+    items[0]->SetParent(aside, false);
+    t.Frames(1);
+    EXPECT_NEAR(top(items[1]), 10, 0.01f) << "one fewer above it";
+    EXPECT_NEAR(items[0]->GetBehaviour<UIRect>()->ScreenRect().x, 500, 0.01f)
+        << "in its new parent";
+}
