@@ -19,14 +19,22 @@ void PlayOnce(const platform::AudioClip* clip) {
 
 const char* AuTypeName(AuType kind) {
     switch (kind) {
-        case AuType::coin: return "coin";
-        case AuType::bomb: return "bomb";
-        case AuType::hit: return "hit";
-        case AuType::getitem: return "getitem";
-        case AuType::slide: return "slide";
-        case AuType::magnet: return "magnet";
-        case AuType::score: return "score";
-        case AuType::shield: return "shield";
+        case AuType::coin:
+            return "coin";
+        case AuType::bomb:
+            return "bomb";
+        case AuType::hit:
+            return "hit";
+        case AuType::getitem:
+            return "getitem";
+        case AuType::slide:
+            return "slide";
+        case AuType::magnet:
+            return "magnet";
+        case AuType::score:
+            return "score";
+        case AuType::shield:
+            return "shield";
     }
     return "";
 }
@@ -69,5 +77,6 @@ void SoundEffectsController::Play_By_Name(const std::string& name) {
 }
 
 void SoundEffectsController::Register() {
-    platform::TypeRegistry::Register<SoundEffectsController>("SoundEffectsController").Statics(&list_sound_effects);
+    platform::TypeRegistry::Register<SoundEffectsController>("SoundEffectsController")
+        .Statics(&list_sound_effects);
 }

@@ -12,7 +12,16 @@ namespace platform {
 class AudioClip;
 }
 
-enum class AuType : int32_t { coin = 0, bomb = 1, hit = 2, getitem = 3, slide = 4, magnet = 5, score = 6, shield = 7 };
+enum class AuType : int32_t {
+    coin = 0,
+    bomb = 1,
+    hit = 2,
+    getitem = 3,
+    slide = 4,
+    magnet = 5,
+    score = 6,
+    shield = 7
+};
 
 const char* AuTypeName(AuType kind);
 

@@ -117,7 +117,8 @@ void RunnerBot::Drive(PlayerMoveVer3& runner) {
     auto blocked = [&](int i) { return sights[i].kind == Kind::Block && sights[i].distance < danger; };
     auto score = [&](int i) {
         if (blocked(i)) return -1.0f;
-        return sights[i].kind == Kind::None ? 1e6f : sights[i].distance + (sights[i].kind == Kind::Block ? 0 : 40);
+        return sights[i].kind == Kind::None ? 1e6f
+                                            : sights[i].distance + (sights[i].kind == Kind::Block ? 0 : 40);
     };
     const bool underBar = p.z - 0.4f < underBarUntilZ_;
     if (!underBar && (blocked(lane) || (sights[lane].kind != Kind::None && sights[lane].distance < danger))) {
@@ -128,7 +129,8 @@ void RunnerBot::Drive(PlayerMoveVer3& runner) {
             if (score(next) > score(best) + 0.5f) best = next;
         }
         // Two lanes over when the neighbour only leads there.
-        if (best == lane && blocked(lane) && lane != 1 && !blocked(1) && score(2 - lane) > score(lane)) best = 1;
+        if (best == lane && blocked(lane) && lane != 1 && !blocked(1) && score(2 - lane) > score(lane))
+            best = 1;
         if (best < lane) {
             runner.Left();
             return;

@@ -5,12 +5,12 @@
 
 #include "game/ads/Anal.h"
 #include "game/audio/SoundMusicController.h"
-#include "game/flow/Helpers.h"
-#include "game/flow/Leaderboard.h"
-#include "game/flow/StaticParams.h"
 #include "game/effects/MagnetController.h"
 #include "game/effects/OnPlayerCoinsX2.h"
 #include "game/effects/OnPlayerScoreX2.h"
+#include "game/flow/Helpers.h"
+#include "game/flow/Leaderboard.h"
+#include "game/flow/StaticParams.h"
 #include "game/runner/OnPlayerGod.h"
 #include "game/runner/PlayerMoveVer3.h"
 #include "game/shops/OnBonusForShop.h"
@@ -19,6 +19,7 @@
 #include "game/track/Track.h"
 #include "game/ui/UISwipeButtonsController.h"
 #include "game/world/SmoothFollow.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
@@ -27,7 +28,6 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/anim/Animator.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Light.h"
@@ -293,7 +293,8 @@ void Controller::OnFrame() {
 }
 
 void Controller::ScoreWorker() {
-    StaticParams::score += platform::Time::DeltaTime() * 10 * static_cast<float>(StaticParams::scoreMultiplyer);
+    StaticParams::score +=
+        platform::Time::DeltaTime() * 10 * static_cast<float>(StaticParams::scoreMultiplyer);
     const int32_t n = static_cast<int32_t>(StaticParams::score);
     if (textScore_InGame) textScore_InGame->text = std::to_string(n);
     if (textCoins_InGame) textCoins_InGame->text = std::to_string(StoredValues::GetInt("money"));
@@ -357,8 +358,7 @@ void Controller::StartGame() {
     if (curvedController && runner) curvedController->pivot = &runner->Object();
     Show(goPanelInGame, true);
     NullParams();
-    if (startPlatform)
-        lastZpos = startPlatform->Object().Position().z + startPlatform->terrainSizeZ;
+    if (startPlatform) lastZpos = startPlatform->Object().Position().z + startPlatform->terrainSizeZ;
     for (auto& section : list_ActiveSections)
         if (section) {
             glm::vec3 p = section->Object().Position();
@@ -385,8 +385,10 @@ void Controller::NullParams() {
     PlayerMoveVer3* runner = StaticParams::player.Get();
     if (runner) {
         if (::OnPlayerGod* god = runner->OnPlayerGod()) god->ForseResetGod();
-        if (auto* x2 = runner->Object().GetBehaviour<OnPlayerScoreX2>()) platform::Engine::Current().Destroy(x2);
-        if (auto* x2 = runner->Object().GetBehaviour<OnPlayerCoinsX2>()) platform::Engine::Current().Destroy(x2);
+        if (auto* x2 = runner->Object().GetBehaviour<OnPlayerScoreX2>())
+            platform::Engine::Current().Destroy(x2);
+        if (auto* x2 = runner->Object().GetBehaviour<OnPlayerCoinsX2>())
+            platform::Engine::Current().Destroy(x2);
     }
     MagnetController::magmetTimer = 0;
     MagnetController::playerHaveMagnet = false;

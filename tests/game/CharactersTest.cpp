@@ -129,9 +129,9 @@ TEST_P(Characters, CarriesTheRunnerItsCompanionAndAnAnimatorButNoBody) {
     auto* box = collider->GetBehaviour<platform::BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isTrigger);
-    EXPECT_NEAR(box->size.x, 0.7f, 1e-4f);
-    EXPECT_NEAR(box->size.y, 1.6f, 1e-4f);
-    EXPECT_NEAR(box->center.y, 0.8f, 1e-4f);
+    EXPECT_NEAR(box->size.Get().x, 0.7f, 1e-4f);
+    EXPECT_NEAR(box->size.Get().y, 1.6f, 1e-4f);
+    EXPECT_NEAR(box->center.Get().y, 0.8f, 1e-4f);
 }
 
 TEST_P(Characters, ColourablePartsComeFirstInTheirDefaultColours) {

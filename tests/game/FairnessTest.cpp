@@ -19,7 +19,8 @@ TEST_P(RoadFairness, TheBotRunsFiveMinutesAtTopSpeedWithoutDying) {
     Controller::targetRunnerLevelType = GetParam();
     ASSERT_TRUE(game.Start("Game_Runner"));
     RunnerBot* bot = RunnerBot::Create();
-    ASSERT_TRUE(game.StepUntil([] { return Controller::instance && Controller::instance->loadPercent == 100; }, 600));
+    ASSERT_TRUE(
+        game.StepUntil([] { return Controller::instance && Controller::instance->loadPercent == 100; }, 600));
     Controller::instance->staticParams->list_Bonuses.clear();
     ASSERT_TRUE(game.StepUntil([] { return !StaticParams::isGameOver; }, 120)) << "the bot pressed Play";
     ASSERT_EQ(Controller::curRunnerLevelType, GetParam());
@@ -40,5 +41,6 @@ TEST_P(RoadFairness, TheBotRunsFiveMinutesAtTopSpeedWithoutDying) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RoadFairness,
-                         ::testing::Values(RunnerLevelType::City, RunnerLevelType::Village, RunnerLevelType::Hutor),
+                         ::testing::Values(RunnerLevelType::City, RunnerLevelType::Village,
+                                           RunnerLevelType::Hutor),
                          [](const auto& info) { return std::string(RunnerLevelTypeName(info.param)); });

@@ -130,20 +130,23 @@ class Bomb : public ::testing::Test {
     Track* section = nullptr;
     std::vector<SceneObject*> obstacles;
     glm::vec3 spot{0};
+    static constexpr float kAlone = 2000;
 
-    // A section laid out on its own ahead of the runner, and a free place in a lane near obstacles.
+    // A section on its own far beyond the laid-out road, complete again, and a free place in a lane near
+    // obstacles.
     void SetUp() override {
         runner = StartRunByHand(game);
         ASSERT_NE(runner, nullptr);
         ASSERT_FALSE(Controller::list_ActiveSections.empty());
         section = Controller::list_ActiveSections[0].Get();
-        section->Object().SetPosition(glm::vec3(0, 0, 300));
+        section->Object().SetPosition(glm::vec3(0, 0, kAlone));
+        section->ShowHiddenAgain();
         game.Step(2);
         for (SceneObject* o : Objects::FindAllWithTag("Obstacle"))
             if (o->IsChildOf(section->Object())) obstacles.push_back(o);
         ASSERT_FALSE(obstacles.empty());
         bool found = false;
-        for (float z = 300 - section->terrainSizeZ + 2; z < 300 + section->terrainSizeZ - 2 && !found;
+        for (float z = kAlone - section->terrainSizeZ + 2; z < kAlone + section->terrainSizeZ - 2 && !found;
              z += 0.5f)
             for (float x : {-1.4f, 0.0f, 1.4f}) {
                 glm::vec3 p(x, 0, z);

@@ -23,13 +23,12 @@ PlayerMoveVer3* StartRunByHand(GameHarness& game) {
     EXPECT_TRUE(loaded) << "the game scene loads to the shop";
     if (!loaded) return nullptr;
     game.Step();
-    ShopControllerPlayers::instance->HideOtherPlayers();
-    Controller::instance->currentGameMenu = GameMenu::game;
-    StaticParams::isGameOver = false;
+    game.Click("ButtonPlay_players");
+    EXPECT_FALSE(StaticParams::isGameOver) << "Play starts a run";
     PlayerMoveVer3* runner = StaticParams::player.Get();
     EXPECT_NE(runner, nullptr);
     if (!runner) return nullptr;
-    if (auto* animator = runner->Object().GetBehaviour<platform::Animator>()) animator->Play("Run");
+    runner->speedMoveForvard = 0;
     game.StepSeconds(0.5f);
     return runner;
 }

@@ -1,6 +1,5 @@
-// A run of the real game scene started by hand the way the Play button starts one: the shop hands
-// over the runner, the run state says running, the runner plays "Run". Then pick-ups are dropped where
-// the runner will touch them.
+// A run of the real game scene started with the Play button, its runner held where it stands so
+// pick-ups can be dropped where it will touch them.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -13,7 +12,8 @@ class PlayerMoveVer3;
 
 namespace testing_support {
 
-// Loads "Game_Runner" to the character shop and starts a run; the runner has landed on the road.
+// Loads "Game_Runner" to the character shop and presses Play; the runner has landed on the road and
+// does not move forward.
 PlayerMoveVer3* StartRunByHand(GameHarness& game);
 // A copy of the template at that path, at a world position.
 platform::SceneObject* Drop(const std::string& path, glm::vec3 position);
