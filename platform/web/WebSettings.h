@@ -8,6 +8,9 @@
 namespace platform {
 
 struct WebSettings {
+    // The longest connect or read time-out a build setting may ask for.
+    static constexpr int kMaxTimeoutMs = 10 * 60 * 1000;
+
     std::chrono::milliseconds connectTimeout{3000};
     // The longest silence allowed between two pieces of the answer.
     std::chrono::milliseconds readTimeout{5000};
