@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 
@@ -95,7 +96,7 @@ std::string SilentListener::Url() const {
     return LoopbackUrl(port, "/");
 }
 
-HeaderTrickler::HeaderTrickler() {
+HeaderTrickler::HeaderTrickler(bool flood) : flood(flood) {
     fd = BindLoopback(port);
     ::listen(fd, 64);
     thread = std::thread([this] { Serve(); });
@@ -118,9 +119,23 @@ void HeaderTrickler::Serve() {
         int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
         bool open = SendAll(client, "HTTP/1.1 200 OK\r\n");
+        std::string lines;
+        for (int i = 0; i < 1000; ++i)
+            lines += "X-Flood-" + std::to_string(i) + ": " + std::string(50, 'x') + "\r\n";
+        size_t offset = 0;
         while (open && !quit) {
-            std::this_thread::sleep_for(20ms);
-            open = SendAll(client, "X-Wait: 1\r\n");
+            if (flood) {
+                // Sent as the client takes it, so that quitting never waits on a full socket.
+                pollfd writable{client, POLLOUT, 0};
+                if (::poll(&writable, 1, 20) <= 0) continue;
+                ssize_t sent =
+                    ::send(client, lines.data() + offset, lines.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
+                open = sent > 0 || errno == EAGAIN;
+                if (sent > 0) offset = (offset + size_t(sent)) % lines.size();
+            } else {
+                std::this_thread::sleep_for(20ms);
+                open = SendAll(client, "X-Wait: 1\r\n");
+            }
         }
         ::close(client);
     }

@@ -38,15 +38,17 @@ class SilentListener {
     int port = 0;
 };
 
-// Accepts, sends a status line, then one header line every 20 ms and never the blank line.
+// Accepts, sends a status line, then one header line every 20 ms and never the blank line; or, made
+// with `flood`, header lines as fast as the connection takes them.
 class HeaderTrickler {
   public:
-    HeaderTrickler();
+    explicit HeaderTrickler(bool flood = false);
     ~HeaderTrickler();
     std::string Url() const;
 
   private:
     void Serve();
+    bool flood = false;
     int fd = -1;
     int port = 0;
     std::atomic<bool> quit{false};
