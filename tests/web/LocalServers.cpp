@@ -54,6 +54,19 @@ HttpServer::HttpServer() {
     server.Get("/large", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(4096, 'x'), "text/plain");
     });
+    server.Get("/kilobyte", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1024, 'k'), "text/plain");
+    });
+    server.Get("/kilobyte-chunked", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+            static const std::string chunk(256, 'k');
+            if (offset >= 1024) {
+                sink.done();
+                return true;
+            }
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
     server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
             static const std::string chunk(4096, 'x');

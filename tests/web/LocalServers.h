@@ -11,7 +11,8 @@
 
 namespace webtest {
 
-// Routes: /hello answers "hello"; /broken is a 500 with the body "broken"; /large is 4096 bytes
+// Routes: /hello answers "hello"; /kilobyte is 1024 bytes with a Content-Length, /kilobyte-chunked the
+// same without one; /broken is a 500 with the body "broken"; /large is 4096 bytes
 // with a Content-Length; /endless is a chunked body that never ends; /trickle sends one byte of a
 // chunked body every 20 ms, forever.
 class HttpServer {

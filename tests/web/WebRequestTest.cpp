@@ -174,6 +174,39 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NotAUrl", [] { return std::string("127.0.0.1:80/"); }, "unsupported URL", 0, "", false}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+TEST_F(WebRequestTest, ABodyOfExactlyTheCapIsKept) {
+    for (const char* path : {"/kilobyte", "/kilobyte-chunked"}) {
+        SCOPED_TRACE(path);
+        auto request = WebRequest::Get(http->Url(path), TestSettings());  // a cap of 1024 bytes
+        ASSERT_GT(RunUntilDone(*request), 0);
+        EXPECT_EQ(request->Error(), "");
+        EXPECT_EQ(request->Text(), std::string(1024, 'k'));
+    }
+}
+
+// Each time-out set apart from the others, so that one standing in for another shows.
+TEST_F(WebRequestTest, EachTimeOutEndsTheRequestItIsFor) {
+    using Clock = std::chrono::steady_clock;
+    WebSettings settings = TestSettings();
+    settings.connectTimeout = 100ms;
+    settings.readTimeout = 400ms;
+    settings.grace = 200ms;
+
+    auto start = Clock::now();
+    auto silent = WebRequest::Get(WebRequestTest::silent->Url(), settings);
+    ASSERT_GT(RunUntilDone(*silent), 0);
+    EXPECT_THAT(silent->Error(), HasSubstr("timed out waiting for 127.0.0.1"))
+        << "the read time-out, not the connect one";
+    EXPECT_GE(Clock::now() - start, settings.readTimeout);
+
+    start = Clock::now();
+    auto trickle = WebRequest::Get(http->Url("/trickle"), settings);
+    ASSERT_GT(RunUntilDone(*trickle), 0);
+    EXPECT_THAT(trickle->Error(), HasSubstr("no complete answer within 700 ms"));
+    EXPECT_GE(Clock::now() - start, settings.connectTimeout + settings.readTimeout + settings.grace)
+        << "bytes that keep coming hold the request up to the whole deadline";
+}
+
 TEST_F(WebRequestTest, DefaultsApplyWhenNoSettingsAreGiven) {
     WebSettings saved = WebSettings::Defaults();
     WebSettings::Defaults() = TestSettings();
