@@ -175,7 +175,7 @@ void Engine::RunFirstFrames() {
         b->startQueued_ = false;
         if (!b->live_ || b->started_) continue;  // disabled before its first frame: starts when enabled
         b->started_ = true;
-        Guard(*b, "first frame", [b] { b->OnFirstFrame(); });
+        Guard(*b, "first frame", [behaviour = b] { behaviour->OnFirstFrame(); });  // clang 14 cannot capture a binding
     }
     if (pendingStart_.empty()) {
         batch.clear();
