@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need, if any are missing.
-# Safe to run again: it does nothing when everything is there.
+# Safe to run again: it does nothing when everything is there. With --fuzz, also what the fuzz build needs.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,11 @@ packages=(
   fonts-dejavu-core python3-glad
   xvfb xauth
 )
+
+# The fuzz build (scripts/fuzz.sh) also needs clang with libFuzzer and the sanitizer runtimes.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

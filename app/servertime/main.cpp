@@ -1,6 +1,7 @@
 // The server-time server. It answers every GET with the local time (see TimeFormat.h), listens on
 // 127.0.0.1 only, prints "listening on 127.0.0.1:PORT" once it accepts connections, and exits
 // cleanly on SIGTERM or SIGINT.
+#include "app/servertime/BoundedServer.h"
 #include "app/servertime/ServerOptions.h"
 #include "app/servertime/TimeFormat.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    httplib::Server server;
+    servertime::BoundedServer server;
     StopSignal stop;
     server.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
         if (options.delayMs > 0) stop.Wait(std::chrono::milliseconds(options.delayMs));
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "servertime: cannot listen on %s:%d\n", host, options.port);
         return 1;
     }
+    server.WidenBacklog();
 
     std::atomic<bool> listenEnded{false};
     std::thread signalWaiter([&] {

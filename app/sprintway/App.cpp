@@ -9,6 +9,7 @@
 #include "game/flow/Controller.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputScript.h"
 #include "platform/sdk/SdkFrame.h"
@@ -97,6 +98,12 @@ int RunApp(int argc, char** argv) {
             code = RunHeadless(engine, options, script, trace);
         } else {
             code = RunWindow(engine, options, script, trace);
+        }
+        // The game plays on without a clip or template it could not load, but the run is not clean.
+        if (size_t failed = platform::Resources::Get().FailedCount(); code == 0 && failed > 0) {
+            std::fprintf(stderr, "sprintway: %zu data file(s) could not be loaded (see the errors above)\n",
+                         failed);
+            code = 1;
         }
         engine.Quit();
     }

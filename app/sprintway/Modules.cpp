@@ -1,5 +1,7 @@
 #include "app/sprintway/Modules.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 
 #include "game/Register.h"
@@ -32,6 +34,22 @@ void RegisterModules() {
     RegisterGame();
 }
 
+namespace {
+
+// A time-out of zero or less would fail every request at once, or wait forever.
+bool ReadTimeout(const char* key, int fallback, std::chrono::milliseconds& out, std::string& error) {
+    int ms = platform::BuildSettings::GetInt(key, fallback);
+    if (ms < 1 || ms > platform::WebSettings::kMaxTimeoutMs) {
+        error = fmt::format("build setting {} is {}: expected milliseconds from 1 to {}", key, ms,
+                            platform::WebSettings::kMaxTimeoutMs);
+        return false;
+    }
+    out = std::chrono::milliseconds(ms);
+    return true;
+}
+
+}  // namespace
+
 bool ApplySettings(const Options& options, std::string& error) {
     // The file, then the environment over it, then --set over both.
     std::filesystem::path assets =
@@ -49,11 +67,8 @@ bool ApplySettings(const Options& options, std::string& error) {
         platform::BuildSettings::Set(key, value);
     // Web requests (the server clock) give up on their own after these.
     platform::WebSettings& web = platform::WebSettings::Defaults();
-    web.connectTimeout = std::chrono::milliseconds(
-        platform::BuildSettings::GetInt(platform::settings::kWebConnectTimeoutMs, 3000));
-    web.readTimeout = std::chrono::milliseconds(
-        platform::BuildSettings::GetInt(platform::settings::kWebReadTimeoutMs, 5000));
-    return true;
+    return ReadTimeout(platform::settings::kWebConnectTimeoutMs, 3000, web.connectTimeout, error) &&
+           ReadTimeout(platform::settings::kWebReadTimeoutMs, 5000, web.readTimeout, error);
 }
 
 #ifdef SPRINTWAY_HAS_FRONTEND

@@ -6,7 +6,8 @@ namespace platform {
 
 glm::vec3 AnimCurve::Sample(float time) const {
     if (keys.empty()) return glm::vec3(0);
-    if (time <= keys.front().time) return keys.front().value;
+    // Written as "not after" so that a NaN time holds the first key instead of searching past the end.
+    if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const AnimKey& k) { return t < k.time; });

@@ -65,6 +65,9 @@ struct AnimTarget {
 class AnimController : public Resource {
   public:
     static constexpr const char* kExtension = ".anim";
+    // Far past any clip the game plays, and small enough that times and their products stay finite.
+    static constexpr float kMaxStateLength = 3600;  // seconds
+    static constexpr float kMaxSpeed = 1000;        // of a state, and of an animator
 
     std::vector<AnimParameter> parameters;
     std::vector<AnimLayer> layers;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -152,14 +154,19 @@ bool ReadState(const Json& j, LoadContext& ctx, AnimLayer& layer) {
         }
     {
         PathScope scope(ctx, "length");
-        if (!j.contains("length") || !j["length"].is_number() || j["length"].get<float>() <= 0)
-            return ctx.Fail("a length in seconds, above 0");
+        // Compared as a double: a length past a float's range reads as infinity.
+        if (!j.contains("length") || !j["length"].is_number() || j["length"].get<double>() <= 0 ||
+            j["length"].get<double>() > AnimController::kMaxStateLength)
+            return ctx.Fail(
+                fmt::format("a length in seconds, above 0 and at most {}", AnimController::kMaxStateLength));
         s.length = j["length"].get<float>();
     }
     if (!OptionalBool(j, "loop", ctx, s.loop)) return false;
     if (j.contains("speed")) {
         PathScope scope(ctx, "speed");
         if (!FieldCodec<float>::Read(j["speed"], s.speed, ctx)) return false;
+        if (!(std::fabs(s.speed) <= AnimController::kMaxSpeed))
+            return ctx.Fail(fmt::format("a speed from -{0} to {0}", AnimController::kMaxSpeed));
     }
     if (j.contains("clip")) {
         PathScope clip(ctx, "clip");

@@ -34,6 +34,13 @@ float SampleTime(const AnimState& s, float time) {
     return s.loop ? Repeat(time, s.length) : glm::clamp(time, 0.0f, s.length);
 }
 
+// The animator's speed comes from data that no reader checks; out of range it would make the state
+// time infinite or NaN.
+float SafeSpeed(float speed) {
+    if (std::isnan(speed)) return 0;
+    return glm::clamp(speed, -AnimController::kMaxSpeed, AnimController::kMaxSpeed);
+}
+
 }  // namespace
 
 Animator::Animator(const Animator& other)
@@ -70,7 +77,7 @@ void Animator::OnDisable() {
 
 void Animator::OnFrame() {
     if (!Ready()) return;
-    float dt = (unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * speed;
+    float dt = (unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * SafeSpeed(speed);
     for (size_t l = 0; l < layers_.size(); ++l)
         Advance(l, dt);
     ApplyPose();

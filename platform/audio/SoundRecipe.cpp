@@ -182,6 +182,26 @@ bool ReadVoice(const nlohmann::json& j, SoundVoice& voice, LoadContext& ctx) {
     return true;
 }
 
+bool WithinLimits(const SoundRecipe& recipe, bool hasLength, LoadContext& ctx) {
+    const double rate = recipe.rate;
+    const double samples = double(recipe.length) * rate;
+    if (samples > double(kMaxSoundSamples)) {
+        PathScope scope(ctx, hasLength ? "length" : "voices");
+        return ctx.Fail(fmt::format("a clip of at most {} samples ({} s at {} Hz), not {:.0f}",
+                                    kMaxSoundSamples, double(kMaxSoundSamples) / rate, recipe.rate, samples));
+    }
+    double toneSamples = 0;  // only what falls inside the clip is rendered
+    for (auto& v : recipe.voices)
+        for (auto& t : v.tones)
+            toneSamples += std::max(0.0, std::min(double(t.length), double(recipe.length) - t.start)) * rate;
+    if (toneSamples > double(kMaxToneSamples)) {
+        PathScope scope(ctx, "voices");
+        return ctx.Fail(
+            fmt::format("tones of at most {} samples in all, not {:.0f}", kMaxToneSamples, toneSamples));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReadSoundRecipe(const nlohmann::json& doc, SoundRecipe& out, LoadContext& ctx) {
@@ -229,7 +249,7 @@ bool ReadSoundRecipe(const nlohmann::json& doc, SoundRecipe& out, LoadContext& c
     for (auto& v : out.voices)
         for (auto& t : v.tones)
             if (t.length < 0) t.length = std::max(0.0f, out.length - t.start);
-    return true;
+    return WithinLimits(out, hasLength, ctx);
 }
 
 std::unique_ptr<Resource> LoadSoundFile(const std::filesystem::path& file, std::string& error) {

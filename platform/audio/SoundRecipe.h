@@ -57,6 +57,11 @@ struct SoundRecipe {
     std::vector<SoundVoice> voices;
 };
 
+// What a recipe may render: a clip of a minute at the highest rate, and its tones together four times
+// that, so that a load stays well under a second and a few megabytes.
+constexpr size_t kMaxSoundSamples = 48000 * 60;
+constexpr size_t kMaxToneSamples = 4 * kMaxSoundSamples;
+
 bool ReadSoundRecipe(const nlohmann::json& doc, SoundRecipe& out, LoadContext& ctx);
 // A loader for the resource cache: reads the recipe and renders it into an AudioClip.
 std::unique_ptr<Resource> LoadSoundFile(const std::filesystem::path& file, std::string& error);

@@ -184,7 +184,8 @@ void Engine::RunFirstFrames() {
         b->startQueued_ = false;
         if (!b->live_ || b->started_) continue;  // disabled before its first frame: starts when enabled
         b->started_ = true;
-        Guard(*b, "first frame", [b] { b->OnFirstFrame(); });
+        // Captured by a new name: clang 14 cannot capture a structured binding.
+        Guard(*b, "first frame", [behaviour = b] { behaviour->OnFirstFrame(); });
     }
     if (pendingStart_.empty()) {
         batch.clear();

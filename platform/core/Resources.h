@@ -49,6 +49,8 @@ class Resources {
     std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
     bool Exists(std::string_view path, std::string_view extension) const;
     const std::filesystem::path& Root() const { return root_; }
+    // Files that were there but could not be read or built; each was logged with its reason.
+    size_t FailedCount() const { return failed_.size(); }
 
     // Kinds of resources other modules add (sound recipes, animation controllers, fonts).
     static void RegisterLoader(std::string extension, Loader loader);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
@@ -88,7 +89,11 @@ bool Device::IsWebLink(std::string_view url) {
     if (!scheme) return false;
     for (char c : url)
         if (static_cast<unsigned char>(c) < 0x21 || c == 0x7f) return false;  // no spaces or control bytes
-    return true;
+    // A link names a host: "http://", "http:///x" and "http://:80" are not links.
+    std::string_view rest = url.substr(head[4] == 's' ? 8 : 7);
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    authority.remove_prefix(std::min(authority.size(), authority.rfind('@') + 1));
+    return !authority.empty() && authority.front() != ':';
 }
 
 bool Device::OpenLink(std::string_view url) {

@@ -1,6 +1,7 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -24,7 +25,9 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             error = "input script line " + std::to_string(number) + ": " + what;
             return false;
         };
-        if (!(in >> frame >> verb) || frame == 0)
+        // Checked by hand: reading "-1" into an unsigned wraps to a frame no run ever reaches.
+        if (!std::isdigit(static_cast<unsigned char>((in >> std::ws).peek())) || !(in >> frame >> verb) ||
+            frame == 0)
             return fail("expected a frame number (from 1) and an action");
         if (verb == "down" || verb == "up" || verb == "move" || verb == "tap") {
             glm::vec2 p;
@@ -89,7 +92,9 @@ bool InputScript::LoadFile(const std::string& path, std::string& error) {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    return Parse(buffer.str(), error);
+    if (Parse(buffer.str(), error)) return true;
+    error = path + ": " + error;
+    return false;
 }
 
 void InputScript::Feed(uint64_t frame) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/JsonError.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextUtil.h"
 
@@ -56,7 +57,11 @@ bool ParseNumber(std::string_view text, T& out) {
 
 bool BuildSettings::LoadText(std::string_view json, std::string_view origin) {
     auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (doc.is_discarded()) {
+        Log::Error("Build settings {}: not valid JSON: {}", origin, JsonParseError(json));
+        return false;
+    }
+    if (!doc.is_object()) {
         Log::Error("Build settings {}: expected one JSON object of keys to values", origin);
         return false;
     }

@@ -51,7 +51,7 @@ std::string DescribeFailure(httplib::Error error, const WebJob& job, Clock::dura
 
 }  // namespace
 
-std::shared_ptr<httplib::Client> MakeWebClient(const WebJob& job) {
+std::shared_ptr<httplib::Client> MakeWebClient(WebJob& job) {
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
     if (job.url.scheme == "https") return nullptr;
 #endif
@@ -62,10 +62,11 @@ std::shared_ptr<httplib::Client> MakeWebClient(const WebJob& job) {
     client->set_write_timeout(job.settings.readTimeout);
     client->set_keep_alive(false);
     client->set_follow_location(false);
+    client->set_socket_options([&job](socket_t socket) { job.socket = socket; });
     return client;
 }
 
-WebResult FetchWeb(httplib::Client& client, const WebJob& job) {
+WebResult FetchWeb(httplib::Client& client, WebJob& job) {
     WebResult out;
     // A job that waited out its deadline in the queue, or was aborted there, never connects.
     std::string stop = StopReason(job);
@@ -77,6 +78,7 @@ WebResult FetchWeb(httplib::Client& client, const WebJob& job) {
     const auto start = Clock::now();
 
     auto onResponse = [&](const httplib::Response& response) {
+        job.headersDone = true;
         out.status = response.status;
         if (response.has_header("Content-Length") &&
             response.get_header_value<uint64_t>("Content-Length") > cap) {
@@ -108,6 +110,8 @@ WebResult FetchWeb(httplib::Client& client, const WebJob& job) {
             out.error = std::move(stop);
         } else if (job.aborted) {
             out.error = "aborted";
+        } else if (job.headersTooLarge) {
+            out.error = fmt::format("headers larger than {} bytes", job.settings.headerCap);
         } else if (job.timedOut) {
             out.error = DeadlineError(job);
         } else {

@@ -13,8 +13,8 @@ class Client;
 namespace platform {
 
 // Null when the client can't be built for this address (e.g. no TLS support).
-std::shared_ptr<httplib::Client> MakeWebClient(const WebJob& job);
+std::shared_ptr<httplib::Client> MakeWebClient(WebJob& job);
 
-WebResult FetchWeb(httplib::Client& client, const WebJob& job);
+WebResult FetchWeb(httplib::Client& client, WebJob& job);
 
 }  // namespace platform

@@ -29,6 +29,12 @@ struct WebJob {
     std::atomic<bool> aborted{false};
     // Set by the watchdog when it cut the connection at the deadline.
     std::atomic<bool> timedOut{false};
+
+    // The connection's socket while the headers arrive, so the watchdog can count what came in.
+    std::atomic<int> socket{-1};
+    std::atomic<bool> headersDone{false};
+    // Set by the watchdog when it cut the connection for headers over the cap.
+    std::atomic<bool> headersTooLarge{false};
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/web/WebRequest.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/web/WebJob.h"
 #include "platform/web/WebWorkers.h"
@@ -51,6 +52,8 @@ void WebRequest::Finish(WebResult result) {
     // An aborted request has already finished; what its worker fetched afterwards is dropped.
     if (done) return;
     done = true;
+    // The game only learns that a request failed, not why; the log keeps the reason.
+    if (!result.error.empty()) Log::Warning("GET {} failed: {}", url, result.error);
     status = result.status;
     error = std::move(result.error);
     text = std::move(result.body);

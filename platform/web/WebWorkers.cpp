@@ -1,10 +1,12 @@
 #include "platform/web/WebWorkers.h"
 
+#include "platform/web/ReceivedBytes.h"
 #include "platform/web/WebFetch.h"
 
 #include <httplib.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -13,6 +15,17 @@ constexpr int workerCount = 2;
 // httplib can't be stopped while it is still connecting; the watchdog tries again this often until
 // the worker lets go of the job.
 constexpr auto stopRetry = std::chrono::milliseconds(50);
+// How often the received bytes of connections still reading headers are looked at: a fast server
+// gets at most this long past the cap.
+constexpr auto headerPoll = std::chrono::milliseconds(5);
+
+// Whether a connection still in its headers has taken in more than they may hold. The count includes
+// any part of the body that came before the library finished the headers, so that much is allowed too.
+bool HeadersOverCap(const WebJob& job) {
+    if (job.headersDone) return false;
+    std::optional<uint64_t> received = ReceivedBytes(job.socket);
+    return received && *received > job.settings.headerCap + job.settings.bodyCap;
+}
 
 }  // namespace
 
@@ -121,12 +134,14 @@ void WebWorkers::WatchdogLoop() {
         auto now = std::chrono::steady_clock::now();
         auto wakeAt = std::chrono::steady_clock::time_point::max();
         for (auto& entry : running) {
-            if (!entry.job->aborted && now >= entry.job->deadline) entry.job->timedOut = true;
-            if (entry.job->aborted || entry.job->timedOut) {
+            WebJob& job = *entry.job;
+            if (!job.aborted && now >= job.deadline) job.timedOut = true;
+            if (!job.aborted && !job.timedOut && HeadersOverCap(job)) job.headersTooLarge = true;
+            if (job.aborted || job.timedOut || job.headersTooLarge) {
                 toStop.push_back(entry.client);
                 wakeAt = std::min(wakeAt, now + stopRetry);
             } else {
-                wakeAt = std::min(wakeAt, entry.job->deadline);
+                wakeAt = std::min(wakeAt, job.headersDone ? job.deadline : now + headerPoll);
             }
         }
         if (!toStop.empty()) {

@@ -45,6 +45,9 @@ TEST(AnimFiles, BadControllerReportsFilePathAndExpectation) {
         {"Bad/KeyPastEnd", "/layers/0/states/0/clip/tracks/0/scale/1/time",
          "expected a time between 0 and the state's length 1"},
         {"Bad/NoLength", "/layers/0/states/0/length", "expected a length in seconds"},
+        {"Bad/HugeLength", "/layers/0/states/0/length",
+         "expected a length in seconds, above 0 and at most 3600"},
+        {"Bad/HugeSpeed", "/layers/0/states/0/speed", "expected a speed from -1000 to 1000"},
         {"Bad/WaitsForNothing", "/layers/0/transitions/0", "expected conditions or \"onExit\": true"},
     };
     for (const Case& c : cases) {

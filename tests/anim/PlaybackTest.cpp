@@ -101,6 +101,19 @@ TEST(AnimPlayback, LoopingClipWrapsAndRotationsInterpolateInDegrees) {
     EXPECT_NEAR(glm::abs(glm::dot(a->Object().LocalRotation(), expected)), 1, 1e-5);
 }
 
+TEST(AnimPlayback, AnimatorSpeedPastAFloatKeepsThePoseOnTheClip) {
+    AnimWorld w;
+    SceneObject* o = Objects::Create("Spinner");
+    auto* a = o->AddBehaviour<Animator>();
+    a->SetController(w.Controller("Anim/FastLoop"));  // the state at the highest speed a file may give
+    a->SetSpeed(3e38f);
+    w.Frames(3);
+    float y = o->LocalScale().y;
+    EXPECT_GE(y, 1) << "the sampled time stayed on the clip";
+    EXPECT_LE(y, 2);
+    EXPECT_TRUE(a->IsInState("Spin"));
+}
+
 TEST(AnimPlayback, MissingNamesWarnOnceAndChangeNothing) {
     AnimWorld w;
     LogLines log;

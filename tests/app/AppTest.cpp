@@ -87,8 +87,16 @@ TEST(App, UnknownSceneBadFileAndBadArgumentsFailWithTheirReason) {
         {{"--headless", "--assets", fixtures, "--scene", "Broken", "--frames", "1"},
          1,
          "Broken.json: /objects/0/transform/position: expected an array of 3 numbers"},
+        {{"--headless", "--assets", std::string(SPRINTWAY_APP_FIXTURES) + "/assets", "--scene", "Quiet",
+          "--frames", "2"},
+         1,
+         "Broken.sound: /voices/0/volum: expected"},
         {{"--headless", "--frames", "many"}, 2, "--frames needs a whole number"},
         {{"--headless", "--bogus"}, 2, "unknown argument: --bogus"},
+        {{"--headless", "--frames", "1", "--set", "web.readTimeoutMs=-5"},
+         2,
+         "build setting web.readTimeoutMs is -5: expected milliseconds from 1 to 600000"},
+        {{"--headless", "--frames", "1", "--set", "web.connectTimeoutMs=0"}, 2, "web.connectTimeoutMs is 0"},
     };
     for (auto& c : cases) {
         GameRun r = RunGame(c.args);

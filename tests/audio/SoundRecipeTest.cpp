@@ -119,16 +119,20 @@ TEST_P(BadRecipes, FailWithFilePathAndExpectation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadRecipes,
-    ::testing::Values(BadRecipe{"Syntax", "not valid JSON", "parse error"},
-                      BadRecipe{"Wave", "/voices/1/wave: ", "expected one of \"sine\", \"square\""},
-                      BadRecipe{"NoPitch", "/voices/0: ", "expected a pitch"},
-                      BadRecipe{"Length", "/length: ", "expected a number from 0.001 to 600"},
-                      BadRecipe{"NoLength", "/: ", "expected a \"length\""},
-                      BadRecipe{"Rate", "/rate: ", "expected a sample rate"},
-                      BadRecipe{"Note", "/voices/0/notes/1/n: ", "expected a note name"},
-                      BadRecipe{"Key", "/voices/0/atack: ", "expected wave, from, to"},
-                      BadRecipe{"Empty", "/: ", "expected at least one voice"},
-                      BadRecipe{"NoDuration", "/voices/0/notes/0: ", "expected a duration"}),
+    ::testing::Values(
+        BadRecipe{"Syntax", "not valid JSON", "parse error"},
+        BadRecipe{"Wave", "/voices/1/wave: ", "expected one of \"sine\", \"square\""},
+        BadRecipe{"NoPitch", "/voices/0: ", "expected a pitch"},
+        BadRecipe{"Length", "/length: ", "expected a number from 0.001 to 600"},
+        BadRecipe{"NoLength", "/: ", "expected a \"length\""},
+        BadRecipe{"Rate", "/rate: ", "expected a sample rate"},
+        BadRecipe{"Note", "/voices/0/notes/1/n: ", "expected a note name"},
+        BadRecipe{"Key", "/voices/0/atack: ", "expected wave, from, to"},
+        BadRecipe{"Empty", "/: ", "expected at least one voice"},
+        BadRecipe{"NoDuration", "/voices/0/notes/0: ", "expected a duration"},
+        BadRecipe{"LongClip", "/length: ", "expected a clip of at most 2880000 samples (60 s at 48000 Hz)"},
+        BadRecipe{"LongNotes", "/voices: ", "expected a clip of at most 2880000 samples (360 s at 8000 Hz)"},
+        BadRecipe{"ManyTones", "/voices: ", "expected tones of at most 11520000 samples in all"}),
     [](const auto& info) { return std::string(info.param.file); });
 
 }  // namespace

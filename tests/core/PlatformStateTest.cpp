@@ -1,6 +1,10 @@
 // Input as the frame sees it, scripted input, the device's language and links, the log, start-up hooks.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/core/MainThread.h"
@@ -49,10 +53,17 @@ TEST(InputScript, FeedsEventsOnTheirFramesAndRejectsBadLines) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"3 down", "4 up 200", "5 Q"}));
 
-    for (const char* bad : {"x down 1 2", "0 key Q", "4 down 1", "4 key Hyperdrive", "4 jump"}) {
+    for (const char* bad :
+         {"x down 1 2", "0 key Q", "4 down 1", "4 key Hyperdrive", "4 jump", "-1 key Q", " -3 tap 1 2"}) {
         EXPECT_FALSE(script.Parse(bad, error)) << bad;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     }
+
+    auto file = std::filesystem::temp_directory_path() / ("bad-input-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(file) << "1 tap 5 5\n2 key Nope\n";
+    EXPECT_FALSE(script.LoadFile(file.string(), error));
+    EXPECT_EQ(error.rfind(file.string() + ": input script line 2: expected a key name", 0), 0u) << error;
+    std::filesystem::remove(file);
 }
 
 TEST(InputScript, ADragIsHeldAtItsEndPointForAFrameBeforeItLetsGo) {
@@ -114,7 +125,8 @@ TEST(Device, OnlyWebLinksAreOpened) {
     EXPECT_TRUE(Device::OpenLink("https://store.example/apps?id=game"));
     EXPECT_TRUE(Device::OpenLink("HTTP://example.org/"));
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "market://details?id=x",
-                            "https://a b", "http://x\n--flag", ""})
+                            "https://a b", "http://x\n--flag", "", "http://", "https://",
+                            "http:///etc/passwd", "http://:80/", "http://user@/", "https://?q"})
         EXPECT_FALSE(Device::OpenLink(bad)) << bad;
     Log::SetEcho(true);
     Device::SetLinkOpener(nullptr);

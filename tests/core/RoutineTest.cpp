@@ -47,7 +47,28 @@ class Waiter : public Behaviour {
         co_await WaitUntil([this] { return innerDone; });
         resumedAt = Time::FrameCount();
     }
+    Routine DestroyOwnObject() {
+        co_await WaitNextFrame();
+        Objects::Destroy(&Object());
+        Note("same step");
+        co_await WaitNextFrame();
+        Note("after the next wait");
+    }
+    Routine DestroyOwnerThenEnd() {
+        co_await WaitNextFrame();
+        Objects::Destroy(&Object());
+    }
+    Routine OuterOfDestroyer() {
+        co_await DestroyOwnerThenEnd();
+        Note("outer went on");
+    }
     void OnLateFrame() override { Note("late"); }
+    void OnDraw() override { Note("draw"); }
+};
+
+class NoteDrawing : public EngineSystem {
+  public:
+    void Draw() override { Note("system draw"); }
 };
 
 struct Case {
@@ -90,14 +111,35 @@ TEST(Routines, RealTimeWaitRunsAtTimeScaleZero) {
     EXPECT_NE(real->resumedAt, 0u);
 }
 
-TEST(Routines, EndOfFrameResumesAfterTheLateFrameStep) {
+TEST(Routines, EndOfFrameResumesAfterTheFramesDrawing) {
     TestEngine t;
+    NoteDrawing drawing;
+    t.engine.AddSystem(&drawing);
     auto* w = Objects::Create("W")->AddBehaviour<Waiter>();
     t.Frames(1);
     Journal().clear();
     w->StartRoutine(w->WaitEnd());
     t.Frames(1);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"late", "end of frame"}));
+    t.engine.RemoveSystem(&drawing);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"late", "draw", "system draw", "end of frame"}));
+}
+
+TEST(Routines, OwnerDestroyedFromInsideStopsThemAtTheirNextWait) {
+    TestEngine t;
+    auto* w = Objects::Create("W")->AddBehaviour<Waiter>();
+    RoutineHandle own = w->StartRoutine(w->DestroyOwnObject());
+    t.Frames(3);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"same step"}))
+        << "the code up to the wait runs, none after";
+    EXPECT_FALSE(own.IsRunning());
+
+    auto* outer = Objects::Create("O")->AddBehaviour<Waiter>();
+    Journal().clear();
+    RoutineHandle h = outer->StartRoutine(outer->OuterOfDestroyer());
+    t.Frames(3);
+    EXPECT_TRUE(Journal().empty()) << "an awaited routine that destroys the owner ends the awaiting one";
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(t.engine.Routines().Running(), 0u);
 }
 
 TEST(Routines, AwaitingAnotherRoutineResumesInTheFrameItEnds) {
@@ -177,4 +219,26 @@ TEST(DelayedCalls, RunAfterTheirDelayAndDieWithTheirOwner) {
     Objects::Destroy(o);
     t.Frames(60);
     EXPECT_EQ(t.engine.Calls().Count(), 0u);
+}
+
+class CallsFromItsStep : public Behaviour {
+  public:
+    std::vector<uint64_t> ranIn;
+    bool asked = false;
+    void Ping() { ranIn.push_back(Time::FrameCount()); }
+    void OnFrame() override {
+        if (asked) return;
+        asked = true;
+        CallLater(&CallsFromItsStep::Ping, 0.0f);
+    }
+};
+
+TEST(DelayedCalls, AZeroDelayMadeInAFrameStepRunsInTheNextFrame) {
+    TestEngine t;
+    auto* c = Objects::Create("C")->AddBehaviour<CallsFromItsStep>();
+    t.Frames(1);
+    ASSERT_TRUE(c->asked);
+    EXPECT_TRUE(c->ranIn.empty()) << "not in the frame whose step asked for it";
+    t.Frames(2);
+    EXPECT_EQ(c->ranIn, (std::vector<uint64_t>{2}));
 }

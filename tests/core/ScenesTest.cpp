@@ -71,6 +71,24 @@ TEST(Scenes, SwitchKeepsOnlySurvivorsAndRaisesLoadedOnce) {
     EXPECT_FALSE(Scenes::Load("NoSuchScene"));
 }
 
+TEST(Scenes, AChildMarkedToSurviveKeepsItsWholeTree) {
+    TestEngine t;
+    ASSERT_TRUE(t.engine.Start("First"));
+    SceneObject* root = Objects::Create("Village");
+    SceneObject* house = Objects::Create("House", root);
+    SceneObject* roof = Objects::Create("Roof", house);
+    SceneObject* well = Objects::Create("Well", root);
+    ObjectRef rootRef(root), roofRef(roof), wellRef(well);
+    house->KeepAcrossScenes();
+    ASSERT_TRUE(Scenes::Load("Second"));
+    t.Frames(1);
+    ASSERT_EQ(Scenes::Current(), "Second");
+    EXPECT_TRUE(rootRef) << "the root of the marked child";
+    EXPECT_TRUE(roofRef) << "below the marked child";
+    EXPECT_TRUE(wellRef) << "beside the marked child";
+    EXPECT_EQ(Objects::Find("Keeper"), nullptr) << "the rest of the old scene is gone";
+}
+
 TEST(Instantiate, CopiesAreNamedCloneAndInternalReferencesFollowTheCopy) {
     TestEngine t;
     SceneObject* tpl = Resources::Get().LoadTemplate("Things/Pair");

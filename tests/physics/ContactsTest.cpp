@@ -112,6 +112,23 @@ INSTANTIATE_TEST_SUITE_P(Contacts, TriggerEntry,
                                            TriggerCase{"KinematicRunnerSphereCoin", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Contacts, ATouchWithinTheMarginIsFoundOnEitherSideOfACellBoundary) {
+    // Broad-phase cells are 4 m wide; the gap of 0.8 mm is inside the 1 mm touch margin.
+    for (float boundary : {4.0f, 6.0f}) {
+        SCOPED_TRACE(boundary);
+        PhysicsTest t;
+        SceneObject* gate = t.Object("Gate", {boundary - 0.5004f, 1, 0});
+        t.Box(gate, {1, 1, 1}, true);
+        SceneObject* runner = t.Object("Runner", {boundary + 0.5004f, 1, 0});
+        t.Box(runner, {1, 1, 1});
+        t.Body(runner, true, false);
+        t.Log(runner);
+        t.Steps(2);
+        EXPECT_EQ(Count("Runner<-Gate"), 1);
+        Journal().clear();
+    }
+}
+
 TEST(Contacts, VolumeAddedOrActivatedAroundOverlappingObjectsReportsAtTheNextStep) {
     RunnerOnGround t;
     SceneObject* near = t.Object("CoinNear", {1, 1, 2});

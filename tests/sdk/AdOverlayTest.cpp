@@ -150,6 +150,28 @@ TEST_F(AdOverlayTest, RewardedAdWatchedToTheEndPaysExactlyOnce) {
     EXPECT_FALSE(AdOverlayBlocksInput());
 }
 
+TEST_F(AdOverlayTest, ASecondRewardedAdCountsDownAgainAndPaysAgain) {
+    for (int watched = 1; watched <= 2; ++watched) {
+        SCOPED_TRACE(watched);
+        auto ad = LoadRewarded();
+        ASSERT_TRUE(ad);
+        ShowRewarded(*ad);
+        Frames(1);
+        FullScreenAdOverlay shown = AdOverlay::FullScreen();
+        ASSERT_TRUE(shown.visible);
+        EXPECT_GT(shown.secondsLeft, 1.9f) << "the countdown starts from the top";
+        EXPECT_FALSE(shown.rewardEarned);
+        Seconds(1);
+        EXPECT_EQ(tally.rewards, watched - 1) << "nothing before its own countdown ends";
+        Seconds(1.1f);
+        EXPECT_EQ(tally.rewards, watched);
+        Tap(CloseButton());
+        Frames(1);
+        EXPECT_FALSE(AdOverlay::FullScreen().visible);
+    }
+    EXPECT_EQ(tally.closed, 2);
+}
+
 TEST_F(AdOverlayTest, RewardedAdClosedEarlyPaysNothing) {
     auto ad = LoadRewarded();
     ASSERT_TRUE(ad);

@@ -5,6 +5,7 @@
 
 #include "platform/sdk/BuildSettingKeys.h"
 #include "tests/sdk/SdkTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 using namespace platform;
 using sdk_testing::SdkTest;
@@ -128,6 +129,13 @@ TEST_F(BuildSettingsTest, ABrokenFileIsRefusedAndKeepsWhatWasLoaded) {
     ASSERT_TRUE(BuildSettings::LoadText(R"({"kept": "yes"})"));
     for (const char* bad : {"{\"unclosed\": ", "[1, 2]", "\"text\"", ""})
         EXPECT_FALSE(BuildSettings::LoadText(bad)) << bad;
+    {
+        testing_support::LogCapture log;
+        EXPECT_FALSE(BuildSettings::LoadText("{\n  \"a\": 1,\n  \"b\": tru }", "settings.json"));
+        EXPECT_NE(log.All().find("settings.json: not valid JSON"), std::string::npos) << log.All();
+        EXPECT_NE(log.All().find("line 3, column"), std::string::npos)
+            << "the place of the fault: " << log.All();
+    }
     EXPECT_EQ(BuildSettings::GetString("kept"), "yes");
     EXPECT_FALSE(BuildSettings::Load(dir / "no-such-file.json"));
 }

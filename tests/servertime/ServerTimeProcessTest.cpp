@@ -1,6 +1,8 @@
 // The real servertime executable, started as a child process on a free loopback port and asked
 // with an HTTP client, the way the game will ask it.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -173,6 +177,79 @@ TEST(ServerTimeProcess, StopsPromptlyWhileAnAnswerIsDelayed) {
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(server.Stop(), 0);
     waiting.join();
+}
+
+// A connection from another loopback address that sends a request line and then one header line
+// every `interval`, never the blank line that ends the headers.
+class Trickler {
+  public:
+    explicit Trickler(int port) {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(0x7f000002);  // 127.0.0.2
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(uint16_t(port));
+        connected = ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof(from)) == 0 &&
+                    ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to)) == 0 &&
+                    Send("GET / HTTP/1.1\r\n");
+    }
+    ~Trickler() { ::close(fd); }
+    bool Send(const std::string& text) {
+        return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(text.size());
+    }
+    // Whether the server has closed the connection (after an error answer or none), waiting up to
+    // `limit` for each read.
+    bool ClosedWithin(std::chrono::milliseconds limit) {
+        for (;;) {
+            pollfd ready{fd, POLLIN, 0};
+            char buffer[512];
+            if (::poll(&ready, 1, int(limit.count())) <= 0) return false;
+            if (::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT) <= 0) return true;
+        }
+    }
+    int fd = -1;
+    bool connected = false;
+};
+
+TEST(ServerTimeProcess, TricklingConnectionsFromOneClientLeaveRoomForOthers) {
+    ServerProcess server({"--port", "0", "--fixed-time", "2024-03-07T13:05:09"});
+    ASSERT_GT(server.Port(), 0) << server.FirstLine();
+    std::vector<std::unique_ptr<Trickler>> tricklers;
+    for (int i = 0; i < 64; ++i) {
+        tricklers.push_back(std::make_unique<Trickler>(server.Port()));
+        ASSERT_TRUE(tricklers.back()->connected) << i;
+    }
+    std::atomic<bool> quit{false};
+    std::thread trickle([&] {
+        while (!quit) {
+            for (auto& t : tricklers)
+                t->Send("X-Slow: 1\r\n");
+            std::this_thread::sleep_for(200ms);
+        }
+    });
+
+    // Each answer comes well within the client's read time-out while the trickling goes on, past the
+    // point where the first trickling connections were cut at their deadline.
+    auto client = server.Client(2s);
+    for (int i = 0; i < 4; ++i) {
+        auto res = client.Get("/");
+        if (!res) {
+            ADD_FAILURE() << "request " << i << ": " << httplib::to_string(res.error());
+            break;
+        }
+        EXPECT_EQ(res->body, "03/07/2024 01:05:09 PM");
+        std::this_thread::sleep_for(1s);
+    }
+    int closed = 0;
+    for (auto& t : tricklers)
+        closed += t->ClosedWithin(50ms);
+    quit = true;
+    trickle.join();
+    EXPECT_EQ(closed, 64) << "the connections over the limit are refused, the others cut at the deadline";
+    EXPECT_EQ(server.Stop(), 0);
 }
 
 TEST(ServerTimeProcess, RejectsABadCommandLine) {

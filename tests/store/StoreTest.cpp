@@ -142,6 +142,8 @@ TEST_P(StoreValues, DeleteKeyRemovesOnlyThatKey) {
     Reopen();
     S().DeleteKey("b");
     S().DeleteKey("never there");
+    EXPECT_FALSE(S().HasKey("b")) << "absent at once, before anything reaches the file";
+    EXPECT_EQ(S().GetFloat("b"), 0.0f);
     Reopen();
     EXPECT_FALSE(S().HasKey("b"));
     EXPECT_EQ(S().GetFloat("b"), 0.0f);

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 
@@ -53,6 +54,19 @@ HttpServer::HttpServer() {
     server.Get("/large", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(4096, 'x'), "text/plain");
     });
+    server.Get("/kilobyte", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1024, 'k'), "text/plain");
+    });
+    server.Get("/kilobyte-chunked", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+            static const std::string chunk(256, 'k');
+            if (offset >= 1024) {
+                sink.done();
+                return true;
+            }
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
     server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
             static const std::string chunk(4096, 'x');
@@ -95,7 +109,7 @@ std::string SilentListener::Url() const {
     return LoopbackUrl(port, "/");
 }
 
-HeaderTrickler::HeaderTrickler() {
+HeaderTrickler::HeaderTrickler(bool flood) : flood(flood) {
     fd = BindLoopback(port);
     ::listen(fd, 64);
     thread = std::thread([this] { Serve(); });
@@ -118,9 +132,23 @@ void HeaderTrickler::Serve() {
         int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
         bool open = SendAll(client, "HTTP/1.1 200 OK\r\n");
+        std::string lines;
+        for (int i = 0; i < 1000; ++i)
+            lines += "X-Flood-" + std::to_string(i) + ": " + std::string(50, 'x') + "\r\n";
+        size_t offset = 0;
         while (open && !quit) {
-            std::this_thread::sleep_for(20ms);
-            open = SendAll(client, "X-Wait: 1\r\n");
+            if (flood) {
+                // Sent as the client takes it, so that quitting never waits on a full socket.
+                pollfd writable{client, POLLOUT, 0};
+                if (::poll(&writable, 1, 20) <= 0) continue;
+                ssize_t sent =
+                    ::send(client, lines.data() + offset, lines.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
+                open = sent > 0 || errno == EAGAIN;
+                if (sent > 0) offset = (offset + size_t(sent)) % lines.size();
+            } else {
+                std::this_thread::sleep_for(20ms);
+                open = SendAll(client, "X-Wait: 1\r\n");
+            }
         }
         ::close(client);
     }

@@ -11,7 +11,8 @@
 
 namespace webtest {
 
-// Routes: /hello answers "hello"; /broken is a 500 with the body "broken"; /large is 4096 bytes
+// Routes: /hello answers "hello"; /kilobyte is 1024 bytes with a Content-Length, /kilobyte-chunked the
+// same without one; /broken is a 500 with the body "broken"; /large is 4096 bytes
 // with a Content-Length; /endless is a chunked body that never ends; /trickle sends one byte of a
 // chunked body every 20 ms, forever.
 class HttpServer {
@@ -38,15 +39,17 @@ class SilentListener {
     int port = 0;
 };
 
-// Accepts, sends a status line, then one header line every 20 ms and never the blank line.
+// Accepts, sends a status line, then one header line every 20 ms and never the blank line; or, made
+// with `flood`, header lines as fast as the connection takes them.
 class HeaderTrickler {
   public:
-    HeaderTrickler();
+    explicit HeaderTrickler(bool flood = false);
     ~HeaderTrickler();
     std::string Url() const;
 
   private:
     void Serve();
+    bool flood = false;
     int fd = -1;
     int port = 0;
     std::atomic<bool> quit{false};

@@ -2,6 +2,7 @@
 // frame-thread hand-off per frame, then a look at IsDone.
 #include "platform/core/MainThread.h"
 #include "platform/web/WebRequest.h"
+#include "tests/support/LogCapture.h"
 #include "tests/web/LocalServers.h"
 
 #include <gmock/gmock.h>
@@ -63,6 +64,7 @@ WebSettings TestSettings() {
     settings.readTimeout = 250ms;
     settings.grace = 100ms;
     settings.bodyCap = 1024;
+    settings.headerCap = 4096;
     return settings;
 }
 
@@ -72,11 +74,13 @@ class WebRequestTest : public testing::Test {
         http = new webtest::HttpServer;
         silent = new webtest::SilentListener;
         trickler = new webtest::HeaderTrickler;
+        flood = new webtest::HeaderTrickler(true);
     }
     static void TearDownTestSuite() {
         // Nothing may still be talking to the servers when they go.
         WebRequest::ShutDown();
         MainThread::Drain();
+        delete flood;
         delete trickler;
         delete silent;
         delete http;
@@ -86,11 +90,13 @@ class WebRequestTest : public testing::Test {
     static webtest::HttpServer* http;
     static webtest::SilentListener* silent;
     static webtest::HeaderTrickler* trickler;
+    static webtest::HeaderTrickler* flood;
 };
 
 webtest::HttpServer* WebRequestTest::http = nullptr;
 webtest::SilentListener* WebRequestTest::silent = nullptr;
 webtest::HeaderTrickler* WebRequestTest::trickler = nullptr;
+webtest::HeaderTrickler* WebRequestTest::flood = nullptr;
 
 TEST_F(WebRequestTest, GetReturnsTheBody) {
     auto request = WebRequest::Get(http->Url("/hello"), TestSettings());
@@ -129,7 +135,9 @@ class WebFailureTest : public WebRequestTest, public testing::WithParamInterface
 
 TEST_P(WebFailureTest, EndsWithAnError) {
     const FailureCase& c = GetParam();
-    auto request = WebRequest::Get(c.url(), TestSettings());
+    testing_support::LogCapture log;
+    const std::string url = c.url();
+    auto request = WebRequest::Get(url, TestSettings());
     EXPECT_FALSE(request->IsDone());
     int frames = RunUntilDone(*request);
     ASSERT_GT(frames, 0) << "never finished";
@@ -139,6 +147,7 @@ TEST_P(WebFailureTest, EndsWithAnError) {
     EXPECT_THAT(request->Error(), HasSubstr(c.error));
     EXPECT_EQ(request->Status(), c.status);
     EXPECT_EQ(request->Text(), c.text);
+    EXPECT_THAT(log.All(), HasSubstr("GET " + url + " failed: " + request->Error())) << "the cause is logged";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,12 +165,47 @@ INSTANTIATE_TEST_SUITE_P(
                     "", true},
         FailureCase{"TricklingHeaders", [] { return WebRequestTest::trickler->Url(); }, "timed out", 0, "",
                     true},
+        FailureCase{"EndlessHeaders", [] { return WebRequestTest::flood->Url(); },
+                    "headers larger than 4096 bytes", 0, "", false},
         FailureCase{"ErrorStatusKeepsBody", [] { return WebRequestTest::http->Url("/broken"); }, "HTTP 500",
                     500, "broken", false},
         FailureCase{"OtherScheme", [] { return std::string("ftp://127.0.0.1/file"); }, "unsupported URL", 0,
                     "", false},
         FailureCase{"NotAUrl", [] { return std::string("127.0.0.1:80/"); }, "unsupported URL", 0, "", false}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WebRequestTest, ABodyOfExactlyTheCapIsKept) {
+    for (const char* path : {"/kilobyte", "/kilobyte-chunked"}) {
+        SCOPED_TRACE(path);
+        auto request = WebRequest::Get(http->Url(path), TestSettings());  // a cap of 1024 bytes
+        ASSERT_GT(RunUntilDone(*request), 0);
+        EXPECT_EQ(request->Error(), "");
+        EXPECT_EQ(request->Text(), std::string(1024, 'k'));
+    }
+}
+
+// Each time-out set apart from the others, so that one standing in for another shows.
+TEST_F(WebRequestTest, EachTimeOutEndsTheRequestItIsFor) {
+    using Clock = std::chrono::steady_clock;
+    WebSettings settings = TestSettings();
+    settings.connectTimeout = 100ms;
+    settings.readTimeout = 400ms;
+    settings.grace = 200ms;
+
+    auto start = Clock::now();
+    auto silent = WebRequest::Get(WebRequestTest::silent->Url(), settings);
+    ASSERT_GT(RunUntilDone(*silent), 0);
+    EXPECT_THAT(silent->Error(), HasSubstr("timed out waiting for 127.0.0.1"))
+        << "the read time-out, not the connect one";
+    EXPECT_GE(Clock::now() - start, settings.readTimeout);
+
+    start = Clock::now();
+    auto trickle = WebRequest::Get(http->Url("/trickle"), settings);
+    ASSERT_GT(RunUntilDone(*trickle), 0);
+    EXPECT_THAT(trickle->Error(), HasSubstr("no complete answer within 700 ms"));
+    EXPECT_GE(Clock::now() - start, settings.connectTimeout + settings.readTimeout + settings.grace)
+        << "bytes that keep coming hold the request up to the whole deadline";
+}
 
 TEST_F(WebRequestTest, DefaultsApplyWhenNoSettingsAreGiven) {
     WebSettings saved = WebSettings::Defaults();
