@@ -87,6 +87,8 @@ int RunWindow(platform::Engine& engine, const Options& options, platform::InputS
     window.fullscreen = options.fullscreen;
     window.frames = options.frames;
     window.screenshot = options.screenshot;
+    // A run of a set number of frames is a capture: the same frames every time, whatever the machine.
+    if (options.frames >= 0) window.fixedFrameTime = options.dt;
     window.beforeStep = [&script, &trace](uint64_t frame) {
         if (frame > 1) trace.Write();  // the frame before
         script.Feed(frame);

@@ -102,6 +102,26 @@ RunnerBot::Sight RunnerBot::Look(float laneX, float fromZ, float range) const {
     return nearest;
 }
 
+float RunnerBot::PowerUpAhead(float laneX, float fromZ, float range) const {
+    float nearest = 1e9f;
+    for (float y : {kMid, kHigh}) {
+        // Candies float in the lanes too: look past them.
+        float z = fromZ;
+        for (int seen = 0; seen < 12; ++seen) {
+            platform::RaycastHit hit;
+            platform::Ray ray{glm::vec3(laneX, y, z), glm::vec3(0, 0, 1)};
+            if (!platform::Physics::Raycast(ray, fromZ + range - z, hit, true) || !hit.collider) break;
+            if (hit.collider->Object().CompareTag("Bonus")) {
+                nearest = std::min(nearest, hit.point.z - fromZ);
+                break;
+            }
+            if (!hit.collider->isTrigger) break;  // an obstacle hides what is behind it
+            z = hit.collider->Bounds().max.z + 0.01f;
+        }
+    }
+    return nearest;
+}
+
 void RunnerBot::Drive(PlayerMoveVer3& runner) {
     glm::vec3 p = runner.Object().Position();
     const float speed = runner.speedMoveForvard * StaticParams::speedMultiplyer;
@@ -138,6 +158,21 @@ void RunnerBot::Drive(PlayerMoveVer3& runner) {
         if (best > lane) {
             runner.Right();
             return;
+        }
+    }
+    // With nothing to dodge, go for a power-up in a neighbouring lane that is clear up to it.
+    if (!underBar && p.y < 0.08f && (sights[lane].kind == Kind::None || sights[lane].distance > danger)) {
+        for (int step : {-1, 1}) {
+            int next = lane + step;
+            if (next < 0 || next > 2) continue;
+            float bonus = PowerUpAhead(kLanes[next], front, range);
+            // A barrier or a bar on the way is fine: it is jumped or rolled under as usual.
+            bool clear = sights[next].kind == Kind::None || sights[next].distance > bonus + 8 ||
+                         (sights[next].kind != Kind::Block && sights[next].distance > 15);
+            if (bonus < range && bonus > 4 && clear) {
+                step < 0 ? runner.Left() : runner.Right();
+                return;
+            }
         }
     }
     const Sight& ahead = sights[lane];

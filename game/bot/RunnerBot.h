@@ -34,6 +34,8 @@ class RunnerBot : public platform::Behaviour {
     void PressPlay();
     void Drive(PlayerMoveVer3& runner);
     Sight Look(float laneX, float fromZ, float range) const;
+    // How far ahead a power-up floats in that lane; far away when there is none.
+    float PowerUpAhead(float laneX, float fromZ, float range) const;
     int LaneOf(float x) const;
 
     // The far face of the obstacle being jumped: once it is behind, a roll brings the runner down early.

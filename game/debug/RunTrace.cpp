@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/effects/MagnetController.h"
 #include "game/flow/Controller.h"
 #include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
@@ -47,6 +48,17 @@ std::string RunTrace::Line() {
     if (PlayerMoveVer3* runner = StaticParams::player.Get()) {
         glm::vec3 p = runner->Object().Position();
         out += fmt::format(",\"runner\":[{},{},{}]", p.x, p.y, p.z);
+        // The timed power-ups on the runner, by their behaviours' names.
+        out += ",\"effects\":[";
+        bool first = true;
+        for (platform::Behaviour* b : runner->Object().Behaviours()) {
+            const std::string& name = b->TypeName();
+            if (name.rfind("OnPlayer", 0) != 0 || name == "OnPlayerGod" || name == "OnPlayerAlive") continue;
+            out += (first ? "\"" : ",\"") + name + "\"";
+            first = false;
+        }
+        if (MagnetController::isMagnetActive) out += first ? "\"MagnetController\"" : ",\"MagnetController\"";
+        out += ']';
     }
     if (ShopControllerPlayers* shop = ShopControllerPlayers::instance.Get()) {
         int i = shop->sliderCounter;
