@@ -16,3 +16,6 @@ echo "== tsan ==" >&2
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target test_web test_sdk_stress
 ctest --preset tsan -L tsan -j "$jobs"
+# A short bounded fuzz of every parser (the long runs are scripts/fuzz.sh SECONDS, by hand).
+echo "== fuzz ==" >&2
+bash scripts/fuzz.sh 15
