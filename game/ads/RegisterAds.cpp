@@ -1,11 +1,14 @@
 #include "game/ads/RegisterAds.h"
 
+#include "game/ads/ManagerAds.h"
+
 #include "game/ads/Anal.h"
 #include "game/ads/UIButtonSendAnal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterAds() {
+    ManagerAds::Register();
     using Game::Scripts::Anal;
     using Game::Scripts::UI::UIButtonSendAnal;
     platform::TypeRegistry::Register<Anal>("Anal");
