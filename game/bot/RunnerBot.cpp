@@ -45,6 +45,7 @@ void RunnerBot::OnFrame() {
     if (!StaticParams::isGameOver && runner) {
         if (!running_) {
             running_ = true;
+            answered_ = false;
             ++runs;
             lastZ_ = runner->Object().Position().z;
         }
@@ -57,17 +58,28 @@ void RunnerBot::OnFrame() {
     if (running_) {
         running_ = false;
         ++deaths;
+        overSince_ = platform::Time::GameTime();
     }
-    if (c->currentGameMenu == GameMenu::shopPlayer && c->loadPercent == 100) PressPlay();
+    if (c->currentGameMenu == GameMenu::shopPlayer && c->loadPercent == 100) Press("ButtonPlay_players");
+    if (c->currentGameMenu != GameMenu::game) return;
+    // The game-over screen: continue by video every other time, skip the other times, and leave by
+    // the shop button when no video comes.
+    const double over = platform::Time::GameTime() - overSince_;
+    if (over > 1.0 && !answered_) {
+        answered_ = Press(deaths % 2 == 1 ? "ButtonWatchVideo" : "ButtonSkipVideo");
+    } else if (over > 4.0) {
+        if (Press("ButtonMenu")) answered_ = false;
+    }
 }
 
-void RunnerBot::PressPlay() {
+bool RunnerBot::Press(const char* button) {
     glm::vec2 at;
-    if (!platform::FindScreenTarget("ButtonPlay_players", at)) return;
+    if (!platform::FindScreenTarget(button, at)) return false;
     platform::Input::QueuePointerDown(at);
     releaseAt_[0] = at.x;
     releaseAt_[1] = at.y;
     releaseNext_ = true;
+    return true;
 }
 
 int RunnerBot::LaneOf(float x) const {

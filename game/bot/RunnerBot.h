@@ -31,7 +31,8 @@ class RunnerBot : public platform::Behaviour {
         float length = 0;       // along the road
     };
 
-    void PressPlay();
+    // Presses and releases the pointer on the UI object of that name; false when it is not on screen.
+    bool Press(const char* button);
     void Drive(PlayerMoveVer3& runner);
     Sight Look(float laneX, float fromZ, float range) const;
     // How far ahead a power-up floats in that lane; far away when there is none.
@@ -46,6 +47,8 @@ class RunnerBot : public platform::Behaviour {
     float underBarUntilZ_ = -1e9f;
     void StartRoll(PlayerMoveVer3& runner);
     bool releaseNext_ = false;
+    double overSince_ = 0;   // when the last run ended
+    bool answered_ = false;  // the game-over screen's offer was answered
     float releaseAt_[2] = {0, 0};
     bool running_ = false;
     float lastZ_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/ads/Anal.h"
+#include "game/ads/ManagerAds.h"
 #include "game/audio/SoundMusicController.h"
 #include "game/effects/MagnetController.h"
 #include "game/effects/OnPlayerCoinsX2.h"
@@ -17,6 +18,7 @@
 #include "game/shops/ShopControllerBonusesLlider.h"
 #include "game/shops/ShopControllerPlayers.h"
 #include "game/track/Track.h"
+#include "game/ui/PanelUI_GameOverClock.h"
 #include "game/ui/UISwipeButtonsController.h"
 #include "game/world/SmoothFollow.h"
 #include "platform/anim/Animator.h"
@@ -144,7 +146,14 @@ void Controller::ShowRating() {
     ShowBestScoreOnLeaderboard();
 }
 
-void Controller::RestartPressed() {}
+void Controller::RestartPressed() {
+    StartRoutine(IeRestartButton());
+}
+
+platform::Routine Controller::IeRestartButton() {
+    if (ManagerAds* ads = ManagerAds::Instance.Get()) co_await ads->IeShowInterstital();
+    GoToMainMenu();
+}
 
 void Controller::PlayPressed() {
     StartGame();
@@ -341,6 +350,11 @@ platform::Routine Controller::CurvedChanger() {
 }
 
 void Controller::OnDisable() {
+    ManagerAds::OnUserEarnedReward.Disconnect(this, &Controller::RewardBasedVideo_OnAdRewarded);
+    PanelUI_GameOverClock::OnIeButtonSkipVideo.Disconnect(this,
+                                                          &Controller::PanelUI_GameOverClock_OnButtonRestart);
+    PanelUI_GameOverClock::OnButtonWatchVideo.Disconnect(
+        this, &Controller::PanelUI_GameOverClock_OnButtonWatchVideo);
     for (auto& section : list_ActiveSections)
         if (section) section->Object().SetPosition(glm::vec3(0, 0, -3000));
     if (!list_ActiveSections.empty() && startPlatform)
@@ -419,9 +433,88 @@ void Controller::ButtonChangeShopState() {
     }
 }
 
-void Controller::GameOver() {}
+void Controller::OnEnable() {
+    ManagerAds::OnUserEarnedReward.Connect(this, &Controller::RewardBasedVideo_OnAdRewarded);
+    PanelUI_GameOverClock::OnIeButtonSkipVideo.Connect(this,
+                                                       &Controller::PanelUI_GameOverClock_OnButtonRestart);
+    PanelUI_GameOverClock::OnButtonWatchVideo.Connect(this,
+                                                      &Controller::PanelUI_GameOverClock_OnButtonWatchVideo);
+}
 
-void Controller::GoToMainMenu() {}
+void Controller::GameOver() {
+    IeGameOver();
+}
+
+void Controller::IeGameOver() {
+    const int32_t score = static_cast<int32_t>(StaticParams::score);
+    Game::Scripts::Anal::Log("GameOver", {{"score", score}});
+    Show(goPanelGameover, true);
+    Show(goPanelInGame, false);
+    if (StaticParams::score > static_cast<float>(StoredValues::GetInt("BestScore")))
+        StoredValues::SetInt("BestScore", score);
+    if (textScoreGameOver)
+        textScoreGameOver->text = "Score: " + std::to_string(score) +
+                                  "\nBest: " + std::to_string(StoredValues::GetInt("BestScore"));
+    if (ManagerAds* ads = ManagerAds::Instance.Get()) ads->LoadRewardedInterstitialAd();
+    OnGameOver.Raise();
+    // The clock panel is the game-over screen's offer to continue; nothing else would show it.
+    if (PanelUI_GameOverClock* clock = PanelUI_GameOverClock::instance.Get()) clock->ShowHide(true);
+}
+
+void Controller::PanelUI_GameOverClock_OnButtonWatchVideo() {
+    if (textScoreGameOver) textScoreGameOver->text = "Waiting for video...";
+    if (PanelUI_GameOverClock* clock = PanelUI_GameOverClock::instance.Get()) clock->ShowHide(false);
+    Show(goPanelGameover, true);
+    if (ManagerAds* ads = ManagerAds::Instance.Get()) ads->ShowRewardedInterstitialAd();
+    Game::Scripts::Anal::Log("GameOverWatchVideo");
+}
+
+void Controller::RewardBasedVideo_OnAdRewarded() {
+    StartRoutine(VideoClosed());
+}
+
+platform::Routine Controller::VideoClosed() {
+    Show(goPanelGameover, false);
+    co_await platform::WaitSeconds(1);
+    Restart();
+    Game::Scripts::Anal::Log("RestartAfterVideo", {{"score", static_cast<int32_t>(StaticParams::score)}});
+}
+
+void Controller::Restart() {
+    Show(goPanelGameover, false);
+    Show(goPanelInGame, true);
+    if (PlayerMoveVer3* runner = StaticParams::player.Get()) runner->StartRoutine(runner->Alive());
+    StartRoutine(TrackWorker());
+    StartRoutine(CurvedChanger());
+    OnRestart.Raise();
+}
+
+void Controller::PanelUI_GameOverClock_OnButtonRestart() {
+    StartRoutine(IePanelUI_GameOverClock_OnButtonRestart());
+    Game::Scripts::Anal::Log("GameOverSkipVideo");
+}
+
+platform::Routine Controller::IePanelUI_GameOverClock_OnButtonRestart() {
+    if (StaticParams::score > static_cast<float>(StoredValues::GetInt("BestScore")))
+        StoredValues::SetInt("BestScore", static_cast<int32_t>(StaticParams::score));
+    if (PanelUI_GameOverClock* clock = PanelUI_GameOverClock::instance.Get()) clock->ShowHide(false);
+    if (ManagerAds* ads = ManagerAds::Instance.Get()) co_await ads->IeShowInterstital();
+    GoToMainMenu();
+    if (btnButtonShowTasks_InGame) btnButtonShowTasks_InGame->interactable = true;
+}
+
+void Controller::GoToMainMenu() {
+    Show(goPanelGameover, false);
+    if (PlayerMoveVer3* runner = StaticParams::player.Get()) {
+        runner->Object().SetPosition(glm::vec3(0));
+        if (runner->animator) runner->animator->Play("standUpFromBack");
+    }
+    if (cameraScript) cameraScript->target = shopPlayersLookAt;
+    if (_shopControllerPlayers) _shopControllerPlayers->StartShopPlayers();
+    currentGameMenu = GameMenu::shopPlayer;
+    Show(goButtonChangeShop, true);
+    Show(goPanelInGame, false);
+}
 
 void Controller::Register() {
     platform::TypeRegistry::Register<Controller>("Controller")

@@ -68,6 +68,7 @@ class Controller : public platform::Behaviour {
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     void Buttons();
@@ -81,6 +82,13 @@ class Controller : public platform::Behaviour {
     platform::Routine CurvedChanger();
     // The runner's fatal collision hands over here.
     void GameOver();
+    void IeGameOver();
+    void PanelUI_GameOverClock_OnButtonWatchVideo();
+    void PanelUI_GameOverClock_OnButtonRestart();
+    void RewardBasedVideo_OnAdRewarded();
+    platform::Routine VideoClosed();
+    void Restart();
+    platform::Routine IePanelUI_GameOverClock_OnButtonRestart();
     void NullParams();
     void ButtonChangeShopState();
     void GoToMainMenu();
@@ -91,6 +99,7 @@ class Controller : public platform::Behaviour {
     void BackToMenu();
     void ShowRating();
     void RestartPressed();
+    platform::Routine IeRestartButton();
     void PlayPressed();
     void PaintPressed();
 };

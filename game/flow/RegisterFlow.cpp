@@ -6,6 +6,7 @@
 #include "game/flow/RunTypes.h"
 #include "game/flow/StaticParams.h"
 #include "game/shops/OnBonusForShop.h"
+#include "game/ui/PanelUI_GameOverClock.h"
 #include "game/ui/UISwipeButtonsController.h"
 #include "game/world/SmoothFollow.h"
 #include "platform/core/TypeRegistry.h"
@@ -16,6 +17,7 @@ void RegisterFlow() {
     Controller::Register();
     OnBonusForShop::Register();
     RegisterWorld();
+    PanelUI_GameOverClock::Register();
     platform::TypeRegistry::Register<Game::Scripts::UI::UISwipeButtonsController>("UISwipeButtonsController");
     SoundMusicController::Register();
     SoundEffectsController::Register();
