@@ -1,18 +1,45 @@
 #include "game/audio/SoundEffectsController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "game/flow/StaticParams.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace {
 
 constexpr float kVolume = 0.5f;
 
-void PlayOnce(const platform::AudioClip* clip) {
-    if (clip && StaticParams::isSound) platform::Audio::PlayClipAtPoint(clip, glm::vec3(0), kVolume);
+// Candies picked in quick succession climb a major pentatonic scale, so a row of them sounds like a run
+// and not a drill; a pause starts it again from the bottom.
+constexpr float kCoinRunGap = 0.6f;  // seconds
+constexpr int kCoinSteps[] = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21, 24};
+
+void PlayOnce(const platform::AudioClip* clip, float pitch = 1) {
+    if (!clip || !StaticParams::isSound) return;
+    platform::VoiceStart start;
+    start.clip = clip;
+    start.volume = kVolume;
+    start.pitch = pitch;
+    start.positional = true;
+    start.position = glm::vec3(0);
+    platform::Audio::System().StartVoice(start);
+}
+
+float NextCoinPitch() {
+    double now = platform::Time::GameTime();
+    int& step = SoundEffectsController::coinRunStep;
+    double& last = SoundEffectsController::coinRunLast;
+    step = (step >= 0 && now - last <= kCoinRunGap) ? std::min(step + 1, int(std::size(kCoinSteps)) - 1) : 0;
+    last = now;
+    return std::exp2(float(kCoinSteps[step]) / 12.0f);
 }
 
 }  // namespace
@@ -62,7 +89,8 @@ platform::AudioClip* SoundEffectsController::SelectRandom(const std::string& nam
 void SoundEffectsController::Play_ByType(AuType kind) {
     if (list_sound_effects.empty()) LoadSounds();
     std::string name = AuTypeName(kind);
-    PlayOnce(kind == AuType::slide ? SelectRandom(name) : SelectSingle(name));
+    platform::AudioClip* clip = kind == AuType::slide ? SelectRandom(name) : SelectSingle(name);
+    PlayOnce(clip, kind == AuType::coin && clip && StaticParams::isSound ? NextCoinPitch() : 1.0f);
 }
 
 void SoundEffectsController::Play_Random_By_Name(const std::string& name) {
@@ -78,5 +106,5 @@ void SoundEffectsController::Play_By_Name(const std::string& name) {
 
 void SoundEffectsController::Register() {
     platform::TypeRegistry::Register<SoundEffectsController>("SoundEffectsController")
-        .Statics(&list_sound_effects);
+        .Statics(&list_sound_effects, &coinRunStep, &coinRunLast);
 }

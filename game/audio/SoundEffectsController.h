@@ -28,6 +28,9 @@ const char* AuTypeName(AuType kind);
 class SoundEffectsController : public platform::Behaviour {
   public:
     static inline std::vector<platform::AudioClip*> list_sound_effects;
+    // Where the current run of candies stands on its scale (-1: none yet) and when its last one sounded.
+    static inline int coinRunStep = -1;
+    static inline double coinRunLast = 0;
 
     void OnCreate() override { LoadSounds(); }
 

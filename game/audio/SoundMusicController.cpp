@@ -32,6 +32,8 @@ void SoundMusicController::OnFrame() {
     }
     if (source->IsPlaying() || list_font_music.empty()) return;
     source->SetClip(list_font_music[size_t(platform::Random::Range(0, int(list_font_music.size())))]);
+    // A looping source would never end its track, and the next one is chosen only when it does.
+    source->SetLoop(false);
     source->Play();
 }
 
