@@ -14,7 +14,7 @@ done
 # The hand-offs between threads (web requests, ad callbacks) under ThreadSanitizer.
 echo "== tsan ==" >&2
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target test_web test_sdk_stress
+cmake --build --preset tsan -j "$jobs" --target test_web test_sdk_stress test_game_ads_stress
 ctest --preset tsan -L tsan -j "$jobs"
 # A short bounded fuzz of every parser (the long runs are scripts/fuzz.sh SECONDS, by hand).
 echo "== fuzz ==" >&2

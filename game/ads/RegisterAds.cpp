@@ -18,6 +18,7 @@ void RegisterAds() {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
+        platform::StartupHooks::BeforeFirstScene(&ManagerAds::Preload);
         platform::StartupHooks::BeforeFirstScene(&Anal::Init);
     }
 }

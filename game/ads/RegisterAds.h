@@ -1,4 +1,5 @@
-// Registers the analytics behaviours and the start-up creation of "__Anal__" (once per process).
+// Registers the ads and analytics behaviours and the start-up creation of "ManagerAds" and
+// "__Anal__" (once per process).
 #pragma once
 
 void RegisterAds();
