@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/sdk/ads/AdOverlay.h"
 #include "platform/ui/ScreenTarget.h"
 
 namespace {
@@ -37,6 +38,12 @@ void RunnerBot::OnFrame() {
     if (releaseNext_) {
         platform::Input::QueuePointerUp({releaseAt_[0], releaseAt_[1]});
         releaseNext_ = false;
+        return;
+    }
+    // A full-screen ad takes the screen: close it as a player would, once it can be closed.
+    platform::FullScreenAdOverlay ad = platform::AdOverlay::FullScreen();
+    if (ad.visible) {
+        if (ad.closeAvailable) PressAt(ad.closeButton.Center());
         return;
     }
     Controller* c = Controller::instance.Get();
@@ -75,11 +82,15 @@ void RunnerBot::OnFrame() {
 bool RunnerBot::Press(const char* button) {
     glm::vec2 at;
     if (!platform::FindScreenTarget(button, at)) return false;
+    PressAt(at);
+    return true;
+}
+
+void RunnerBot::PressAt(glm::vec2 at) {
     platform::Input::QueuePointerDown(at);
     releaseAt_[0] = at.x;
     releaseAt_[1] = at.y;
     releaseNext_ = true;
-    return true;
 }
 
 int RunnerBot::LaneOf(float x) const {

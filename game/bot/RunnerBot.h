@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Behaviour.h"
 
 class PlayerMoveVer3;
@@ -33,6 +35,7 @@ class RunnerBot : public platform::Behaviour {
 
     // Presses and releases the pointer on the UI object of that name; false when it is not on screen.
     bool Press(const char* button);
+    void PressAt(glm::vec2 at);
     void Drive(PlayerMoveVer3& runner);
     Sight Look(float laneX, float fromZ, float range) const;
     // How far ahead a power-up floats in that lane; far away when there is none.

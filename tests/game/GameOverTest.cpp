@@ -19,6 +19,13 @@ using testing_support::GameHarness;
 
 namespace {
 
+// No ad network: no video is ever ready, so a continue comes only from a reward the test pays.
+testing_support::GameOptions NoAds() {
+    testing_support::GameOptions options;
+    options.settings["ads.network.offline"] = "true";
+    return options;
+}
+
 PlayerMoveVer3* PlayAndDie(GameHarness& game) {
     EXPECT_TRUE(game.Start("Game_Runner"));
     EXPECT_TRUE(game.StepUntil(
@@ -65,7 +72,7 @@ TEST(GameOver, StoresTheBestScoreAsAnIntegerAndShowsBoth) {
 }
 
 TEST(GameOver, TwoContinuesEachResumeTheRunWhereItEnded) {
-    GameHarness game;
+    GameHarness game(NoAds());
     PlayerMoveVer3* runner = PlayAndDie(game);
     ASSERT_NE(runner, nullptr);
     for (int round = 0; round < 2; ++round) {
@@ -77,7 +84,7 @@ TEST(GameOver, TwoContinuesEachResumeTheRunWhereItEnded) {
         game.Click("ButtonWatchVideo");
         game.StepSeconds(0.3f);
         EXPECT_EQ(GameOverText(), "Waiting for video...");
-        ManagerAds::OnUserEarnedReward.Raise();  // the ad paid
+        ManagerAds::OnUserEarnedReward.Raise();  // as the manager does when a rewarded show pays
         game.StepSeconds(2.4f);
         EXPECT_TRUE(StaticParams::isGameOver) << "1 s, then 1.5 s of standing up";
         game.StepSeconds(0.2f);
@@ -94,7 +101,7 @@ TEST(GameOver, TwoContinuesEachResumeTheRunWhereItEnded) {
 }
 
 TEST(GameOver, WatchingWithNoVideoKeepsTheButtonsAndSkipReturnsToTheShop) {
-    GameHarness game;
+    GameHarness game(NoAds());
     ASSERT_NE(PlayAndDie(game), nullptr);
     Controller& c = *Controller::instance;
     game.Click("ButtonWatchVideo");
