@@ -27,9 +27,25 @@ class StaticParams : public platform::Behaviour {
     std::vector<platform::ObjectRef> list_Bonuses;
     std::vector<platform::ObjectRef> srcCoins;
 
-    // Screen fades: in from black, or out to black and then to another scene.
-    static platform::Routine AutoFade(float speed);
-    static platform::Routine AutoFade(std::string scene, bool needAds);
+    // The scenes, by the number the game knows them by; each value's name is its scene's name.
+    enum class Scenes : int32_t {
+        Game_DL = 0,
+        Game_match,
+        Game_Runner,
+        LevelRunnerSelect,
+        mainmenu,
+        map,
+        Preload
+    };
+    static const char* SceneName(Scenes scene);
+
+    // Screen fades, each a routine for the caller to start on one of its behaviours. The overlay they
+    // make takes every touch while it is shown, and goes with its scene.
+    static platform::SceneObject* CreateFadeCanvas();
+    static platform::Routine AutoFade(float speed);                      // in from black
+    static platform::Routine AutoFade(std::string scene, bool needAds);  // out to black, then to the scene
+    static platform::Routine AutoFade(Scenes scene, bool needAds);
+    static platform::Routine AutoFadeOn(float speed);  // out to black, and the overlay taken away
 
     static void Register();
 };
