@@ -163,7 +163,8 @@ platform::Routine ManagerAds::IeShowInterstital() {
         LoadInterstitialAd();
         co_return;
     }
-    // The screen goes black first, so the ad never cuts into a moving scene.
+    // The ad waits for the screen to go black, so it never cuts into a moving scene. Only the wait is
+    // here: drawing the black belongs to the screen fades.
     co_await platform::WaitSeconds(kFadeOnSeconds);
     ShowInterstitialAd();
 }
