@@ -10,7 +10,7 @@ namespace sprintway {
 
 struct Options {
     bool headless = false;
-    std::string scene = "Game_Runner";
+    std::string scene = "Preload";
     long frames = -1;  // -1: until the game quits
     float dt = 1.0f / 60;
     uint64_t seed = 1;

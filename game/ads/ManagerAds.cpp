@@ -1,5 +1,7 @@
 #include "game/ads/ManagerAds.h"
 
+#include "game/flow/StaticParams.h"
+
 #include <fmt/format.h>
 
 #include "platform/core/ClassStatics.h"
@@ -20,9 +22,6 @@ namespace {
 
 // Bumped by every manager that takes over, so answers meant for an ended engine's manager are dropped.
 uint64_t lastSession = 0;
-
-// Seconds the screen takes to go black before an interstitial: 255 steps of opacity at 220 a second.
-constexpr float kFadeOnSeconds = 255.0f / 220.0f;
 
 std::string Setting(const char* key, const char* testUnit) {
     if (ManagerAds::DEBUGMODE) return testUnit;
@@ -163,9 +162,8 @@ platform::Routine ManagerAds::IeShowInterstital() {
         LoadInterstitialAd();
         co_return;
     }
-    // The ad waits for the screen to go black, so it never cuts into a moving scene. Only the wait is
-    // here: drawing the black belongs to the screen fades.
-    co_await platform::WaitSeconds(kFadeOnSeconds);
+    // The screen goes black first, so the ad never cuts into a moving scene.
+    co_await StaticParams::AutoFadeOn(1);
     ShowInterstitialAd();
 }
 

@@ -110,7 +110,7 @@ TEST(App, TraceWritesTheRunStateOfEveryFrameAndClicksFindTheirObjects) {
     std::filesystem::create_directories(dir);
     auto trace = dir / "trace.jsonl", script = dir / "input.txt";
     std::ofstream(script) << "90 click ButtonChangeShop\n";
-    GameRun r = RunGame({"--headless", "--road", "Village", "--frames", "100", "--trace", trace.string(),
+    GameRun r = RunGame({"--headless", "--scene", "Game_Runner", "--road", "Village", "--frames", "100", "--trace", trace.string(),
                          "--input", script.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream in(trace);

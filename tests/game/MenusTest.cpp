@@ -67,7 +67,6 @@ struct MemoryOf {
 TEST(StartUp, OpensTheMainMenuAndASecondVisitMakesNoSecondVillageOrAdsManager) {
     GameHarness game;
     ASSERT_TRUE(game.Start("Preload"));
-    const bool adsTemplate = Resources::Get().LoadTemplate("AdsManager") != nullptr;
     ASSERT_TRUE(game.StepUntil([] { return Scene() == "mainmenu"; }, 300));
     game.Step(2);
     EXPECT_TRUE(Shown("PanelMainMenuObj")) << "the menu opens shown";
@@ -82,7 +81,10 @@ TEST(StartUp, OpensTheMainMenuAndASecondVisitMakesNoSecondVillageOrAdsManager) {
     ASSERT_TRUE(game.StepUntil([] { return Scene() == "mainmenu"; }, 300));
     EXPECT_EQ(Preloader::village.Get(), village);
     EXPECT_EQ(CountNamed("Village(Clone)"), 1);
-    EXPECT_EQ(Objects::FindAllOfType<ManagerAds>(true).size(), adsTemplate ? 1u : 0u);
+    size_t managers = 0;
+    for (ManagerAds* m : Objects::FindAllOfType<ManagerAds>(true))
+        managers += !m->Object().IsTemplate();
+    EXPECT_EQ(managers, 1u) << "one advertising manager for the process";
     EXPECT_TRUE(game.Errors().empty());
 }
 
