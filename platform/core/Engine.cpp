@@ -342,18 +342,26 @@ void CollectTree(SceneObject& o, std::vector<SceneObject*>& out) {
 
 void Engine::MarkDestroyed(SceneObject& object) {
     if (object.destroyed_) return;
-    std::vector<SceneObject*> tree;
-    CollectTree(object, tree);
-    for (SceneObject* o : tree)
-        o->destroyed_ = true;  // no more steps or lookups, even mid-way
-    for (SceneObject* o : tree)
-        for (Behaviour* b : o->behaviourView_)
+    // The steps below may destroy more, which lands here again: this call's tree is the stretch of the
+    // scratch list from `first`, read by index.
+    const size_t first = destroyScratch_.size();
+    CollectTree(object, destroyScratch_);
+    const size_t last = destroyScratch_.size();
+    for (size_t i = first; i < last; ++i) {
+        destroyScratch_[i]->destroyed_ = true;  // no more steps or lookups, even mid-way
+        destroyedObjects_.push_back(destroyScratch_[i]);
+    }
+    for (size_t i = first; i < last; ++i)
+        for (Behaviour* b : destroyScratch_[i]->behaviourView_)
             if (b->live_) Disable(*b);
-    for (SceneObject* o : tree)
-        for (size_t i = 0; i < o->behaviourView_.size(); ++i)
-            MarkDestroyed(*o->behaviourView_[i]);
-    for (SceneObject* o : tree)
-        HandleTable::Release(o->id_);
+    for (size_t i = first; i < last; ++i) {
+        SceneObject* o = destroyScratch_[i];
+        for (size_t k = 0; k < o->behaviourView_.size(); ++k)
+            MarkDestroyed(*o->behaviourView_[k]);
+    }
+    for (size_t i = first; i < last; ++i)
+        HandleTable::Release(destroyScratch_[i]->id_);
+    destroyScratch_.resize(first);
     anyDestroyed_ = true;
 }
 
@@ -365,14 +373,28 @@ void Engine::MarkDestroyed(Behaviour& b) {
     if (b.hasRoutines_) routines_.StopOwnedBy(b.id_);
     calls_.Cancel(b.id_, nullptr, 0);
     HandleTable::Release(b.id_);
+    destroyedBehaviours_.push_back(&b);
     anyDestroyed_ = true;
 }
 
 void Engine::FreeDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
-    for (auto& o : objects_) {
-        if (o->destroyed_) continue;
+    // Only the living parents of destroyed objects and the living owners of destroyed behaviours hold
+    // anything to drop: gather them first, since dropping a behaviour frees it.
+    std::vector<SceneObject*>& owners = destroyScratch_;
+    size_t firstDead = objects_.size();
+    for (SceneObject* o : destroyedObjects_) {
+        firstDead = std::min(firstDead, o->index_);
+        if (o->parent_ && !o->parent_->destroyed_) owners.push_back(o->parent_);
+    }
+    for (Behaviour* b : destroyedBehaviours_)
+        if (b->object_ && !b->object_->destroyed_) owners.push_back(b->object_);
+    destroyedObjects_.clear();
+    destroyedBehaviours_.clear();
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (SceneObject* o : owners) {
         std::erase_if(o->children_, [](SceneObject* c) { return c->destroyed_; });
         bool dead = false;
         for (Behaviour* b : o->behaviourView_)
@@ -382,9 +404,16 @@ void Engine::FreeDestroyed() {
             std::erase_if(o->behaviours_, [](const std::unique_ptr<Behaviour>& b) { return b->destroyed_; });
         }
     }
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
-    for (size_t i = 0; i < objects_.size(); ++i)
-        objects_[i]->index_ = i;
+    owners.clear();
+    // Objects made lately go first as a rule, and they sit at the end of the list.
+    if (firstDead < objects_.size()) {
+        auto from = objects_.begin() + long(firstDead);
+        objects_.erase(std::remove_if(from, objects_.end(),
+                                      [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
+                       objects_.end());
+        for (size_t i = firstDead; i < objects_.size(); ++i)
+            objects_[i]->index_ = i;
+    }
     CompactActive();
 }
 

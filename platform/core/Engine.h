@@ -127,6 +127,11 @@ class Engine {
     std::vector<std::pair<Behaviour*, HandleId>> pendingStart_;
     std::vector<std::pair<ObjectRef, double>> delayedDestroy_;
     bool anyDestroyed_ = false;
+    // What was destroyed since the last free, so freeing visits only those and their owners. Entries
+    // may repeat; all of them stay valid until then.
+    std::vector<SceneObject*> destroyedObjects_;
+    std::vector<Behaviour*> destroyedBehaviours_;
+    std::vector<SceneObject*> destroyScratch_;
     std::vector<EngineSystem*> systems_;
     std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> ownedSystems_;
     Signal<const std::string&> sceneLoaded_;

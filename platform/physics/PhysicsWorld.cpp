@@ -313,25 +313,45 @@ WorldShape PhysicsWorld::ShapeNow(const Proxy& p) {
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers) const {
-    bool found = false;
+    // The nearest hit; of hits at the same distance, the collider first in the world's list.
     float best = maxDistance;
-    for (const Proxy& p : proxies_) {
-        if (!p.collider) continue;
-        const Collider& c = *p.collider;
-        if (!hitTriggers && c.isTrigger) continue;
+    uint32_t bestIndex = ~0u;
+    auto consider = [&](uint32_t index) {
+        const Proxy& p = proxies_[index];
+        if (!p.collider || (!hitTriggers && p.collider->isTrigger)) return;
         float distance;
         glm::vec3 normal;
-        if (!RayHit(ShapeNow(p), ray, best, distance, normal)) continue;
-        if (found && distance >= best) continue;
-        found = true;
+        if (!RayHit(ShapeNow(p), ray, best, distance, normal)) return;
+        if (bestIndex != ~0u && (distance > best || (distance == best && index >= bestIndex))) return;
         best = distance;
-        hit.collider = const_cast<Collider*>(&c);
+        bestIndex = index;
         hit.distance = distance;
         hit.normal = normal;
-        hit.point = ray.Point(distance);
+    };
+    // Static colliders that have not changed since the last step are in the grids where that step put
+    // them; the others, and bodies' colliders, are few and looked at one by one.
+    const bool walked = staticGrid_.QueryRay(ray.origin, ray.direction, best, [&](uint32_t q) {
+        if (proxies_[q].inStaticGrid && !proxies_[q].queued) consider(q);
+    }) && movingGrid_.QueryRay(ray.origin, ray.direction, best, [&](uint32_t q) {
+        const Proxy& p = proxies_[q];
+        if (p.loose && p.body < 0 && !p.queued) consider(q);
+    });
+    if (walked) {
+        for (uint32_t q : withBody_)
+            consider(q);
+        for (uint32_t q : changed_)
+            if (proxies_[q].queued && proxies_[q].body < 0) consider(q);
+    } else {
+        best = maxDistance;
+        bestIndex = ~0u;
+        for (uint32_t q = 0; q < proxies_.size(); ++q)
+            consider(q);
     }
-    if (found) hit.body = hit.collider->AttachedBody();
-    return found;
+    if (bestIndex == ~0u) return false;
+    hit.collider = proxies_[bestIndex].collider;
+    hit.point = ray.Point(hit.distance);
+    hit.body = hit.collider->AttachedBody();
+    return true;
 }
 
 void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,

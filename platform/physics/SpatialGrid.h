@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <limits>
@@ -56,6 +57,12 @@ class SpatialGrid {
         Visit(
             CellsOf(box), [&box](const Bounds& b) { return b.Intersects(box); }, visit);
     }
+    // The items in the cells along a ray, nearest stretch first, while the stretch starts within
+    // `limit`; the visitor may lower `limit` as it finds hits. False, with nothing visited, when the ray
+    // is too long (or not finite) to walk cell by cell: the caller then looks at everything.
+    static constexpr int kMaxRayStretches = 256;
+    template <class F>
+    bool QueryRay(glm::vec3 origin, glm::vec3 direction, const float& limit, F&& visit) const;
 
   private:
     // Far enough for any road; keeps NaN and huge coordinates from overflowing the cell maths.
@@ -113,6 +120,40 @@ void SpatialGrid::Visit(const CellRange& cells, Keep&& keep, F&& visit) const {
                 for (uint32_t i = starts_[b], end = starts_[b + 1]; i < end; ++i)
                     if (keep(entries_[i].box)) visit(entries_[i].id);
             }
+}
+
+template <class F>
+bool SpatialGrid::QueryRay(glm::vec3 origin, glm::vec3 direction, const float& limit, F&& visit) const {
+    const float longest = std::max({std::abs(direction.x), std::abs(direction.y), std::abs(direction.z)});
+    if (!(longest > 0) || !(limit >= 0) || !std::isfinite(limit) || !std::isfinite(glm::dot(origin, origin)))
+        return false;
+    // Stretches of the ray one cell long along its main axis, each taken as the cells of the box
+    // around it, a little enlarged so that a hit rounded onto a cell wall is still looked for there.
+    const float stretch = cellSize_ / longest;
+    const float reach = limit;
+    if (reach / stretch > float(kMaxRayStretches)) return false;
+    for (const Entry& e : large_)
+        visit(e.id);
+    if (entries_.empty()) return true;
+    const float slack = cellSize_ * 1e-3f;
+    CellRange previous;
+    for (float t = 0; t <= limit; t += stretch) {
+        const glm::vec3 a = origin + direction * t, b = origin + direction * std::min(t + stretch, reach);
+        const Bounds box{glm::min(a, b) - slack, glm::max(a, b) + slack};
+        const CellRange cells = CellsOf(box);
+        for (int z = cells.lo.z; z <= cells.hi.z; ++z)
+            for (int y = cells.lo.y; y <= cells.hi.y; ++y)
+                for (int x = cells.lo.x; x <= cells.hi.x; ++x) {
+                    if (x >= previous.lo.x && x <= previous.hi.x && y >= previous.lo.y &&
+                        y <= previous.hi.y && z >= previous.lo.z && z <= previous.hi.z)
+                        continue;  // walked with the stretch before
+                    uint32_t bucket = Bucket(x, y, z);
+                    for (uint32_t i = starts_[bucket], end = starts_[bucket + 1]; i < end; ++i)
+                        visit(entries_[i].id);
+                }
+        previous = cells;
+    }
+    return true;
 }
 
 }  // namespace platform
