@@ -123,7 +123,7 @@ void Engine::ForEachActive(unsigned stepBit, const char* stepName, Call step) {
             // Its type has no such step: it has been called for the last time.
             list[i] = nullptr;
             b->stepSlots_[kind] = Behaviour::kNoSlot;
-            activeHoles_ = true;
+            stepHoles_[kind] = std::min(stepHoles_[kind], i);
         }
     }
 }
@@ -418,24 +418,29 @@ void Engine::FreeDestroyed() {
 }
 
 void Engine::CompactActive() {
-    if (!activeHoles_) return;
-    activeHoles_ = false;
-    size_t out = 0;
-    for (Behaviour* b : active_) {
-        if (!b) continue;
-        b->activeIndex_ = out;
-        active_[out++] = b;
+    if (activeHole_ != kNoHole) {
+        size_t out = activeHole_;
+        for (size_t i = activeHole_; i < active_.size(); ++i) {
+            Behaviour* b = active_[i];
+            if (!b) continue;
+            b->activeIndex_ = out;
+            active_[out++] = b;
+        }
+        active_.resize(out);
+        activeHole_ = kNoHole;
     }
-    active_.resize(out);
     for (int kind = 0; kind < Behaviour::kStepKinds; ++kind) {
+        if (stepHoles_[kind] == kNoHole) continue;
         std::vector<Behaviour*>& list = stepLists_[kind];
-        out = 0;
-        for (Behaviour* b : list) {
+        size_t out = stepHoles_[kind];
+        for (size_t i = out; i < list.size(); ++i) {
+            Behaviour* b = list[i];
             if (!b) continue;
             b->stepSlots_[kind] = uint32_t(out);
             list[out++] = b;
         }
         list.resize(out);
+        stepHoles_[kind] = kNoHole;
     }
 }
 
@@ -461,12 +466,13 @@ void Engine::Enable(Behaviour& b) {
 void Engine::Disable(Behaviour& b) {
     b.live_ = false;
     active_[b.activeIndex_] = nullptr;
+    activeHole_ = std::min(activeHole_, b.activeIndex_);
     for (int kind = 0; kind < Behaviour::kStepKinds; ++kind)
         if (b.stepSlots_[kind] != Behaviour::kNoSlot) {
             stepLists_[kind][b.stepSlots_[kind]] = nullptr;
+            stepHoles_[kind] = std::min(stepHoles_[kind], size_t(b.stepSlots_[kind]));
             b.stepSlots_[kind] = Behaviour::kNoSlot;
         }
-    activeHoles_ = true;
     --activeCount_;
     Guard(b, "disable", [&b] { b.OnDisable(); });
 }

@@ -123,7 +123,10 @@ class Engine {
     // only those that take it.
     std::vector<Behaviour*> stepLists_[Behaviour::kStepKinds];
     size_t activeCount_ = 0;
-    bool activeHoles_ = false;
+    // The first hole in active_ and in each step list, so compacting leaves the run before it alone.
+    static constexpr size_t kNoHole = ~size_t(0);
+    size_t activeHole_ = kNoHole;
+    size_t stepHoles_[Behaviour::kStepKinds] = {kNoHole, kNoHole, kNoHole, kNoHole};
     std::vector<std::pair<Behaviour*, HandleId>> pendingStart_;
     std::vector<std::pair<ObjectRef, double>> delayedDestroy_;
     bool anyDestroyed_ = false;

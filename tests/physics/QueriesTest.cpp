@@ -193,9 +193,11 @@ TEST(Physics, RaycastAgreesWithALookAtEveryCollider) {
     }
     auto check = [&](const char* state) {
         for (int r = 0; r < 300; ++r) {
+            // Every third along an axis, as most rays of a runner are.
+            const glm::vec3 axes[] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
             Ray ray(
                 {place(random), place(random) * 0.2f, place(random)},
-                r % 3 == 0 ? glm::vec3(0, 0, 1) : glm::vec3(unit(random), unit(random) * 0.3f, unit(random)));
+                r % 3 == 0 ? axes[r / 3 % 6] : glm::vec3(unit(random), unit(random) * 0.3f, unit(random)));
             const float range =
                 r % 40 == 0 ? std::numeric_limits<float>::infinity() : 5 + 60 * std::abs(unit(random));
             const bool triggers = r % 2 == 0;
