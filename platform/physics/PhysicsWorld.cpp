@@ -162,6 +162,8 @@ void PhysicsWorld::Unlist(uint32_t index) {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     dt_ = dt > 0 ? dt : 0.02f;
+    ++step_;
+    restless_ = 0;
     if (bodiesChanged_) ResolveBodies();
     Integrate(dt);
     RefreshChanged();
@@ -222,6 +224,11 @@ void PhysicsWorld::RefreshChanged() {
         const WorldShape shape = c.Shape();
         const bool same = SameBounds(shape.bounds, p.shape.bounds);
         p.shape = shape;
+        if (!same && p.placed && p.movedAt != step_) {
+            p.movedAt = step_;
+            ++restless_;
+        }
+        p.placed = true;
         if (p.inStaticGrid && same) continue;  // the grid's entry still holds it
         if (p.inStaticGrid) {
             p.inStaticGrid = false;
@@ -244,7 +251,7 @@ void PhysicsWorld::RefreshBodyShapes() {
 }
 
 void PhysicsWorld::UpdateStaticGrid() {
-    looseWork_ += loose_.size();
+    looseWork_ += loose_.size() > restless_ ? loose_.size() - restless_ : 0;
     if (staticDirty_ || looseWork_ > inStaticGrid_ + kLooseAllowance || staleEntries_ > inStaticGrid_)
         BuildStaticGrid();
 }
@@ -253,16 +260,18 @@ void PhysicsWorld::BuildStaticGrid() {
     staticDirty_ = false;
     staticGrid_.Clear();
     inStaticGrid_ = 0;
+    loose_.clear();
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
         Proxy& p = proxies_[i];
-        p.inStaticGrid = p.collider && p.body < 0;
-        p.loose = false;
+        const bool isStatic = p.collider && p.body < 0;
+        p.loose = isStatic && p.movedAt == step_;
+        p.inStaticGrid = isStatic && !p.loose;
+        if (p.loose) loose_.push_back(i);
         if (!p.inStaticGrid) continue;
         staticGrid_.Add(i, staticGrid_.CellsOf(p.shape.bounds), p.shape.bounds);
         ++inStaticGrid_;
     }
     staticGrid_.Build();
-    loose_.clear();
     staleEntries_ = 0;
     looseWork_ = 0;
 }
