@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 
 Engine* current = nullptr;
+constexpr size_t kObjectPoolSize = 512;
 
 std::vector<std::function<void()>>& BeforeHooks() {
     static std::vector<std::function<void()>> hooks;
@@ -246,8 +247,15 @@ void Engine::RemoveSystem(EngineSystem* system) {
 
 // Objects ----------------------------------------------------------------------------------------
 
-SceneObject* Engine::NewObject(std::string name, SceneObject* parent) {
-    auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+SceneObject* Engine::NewObject(std::string_view name, SceneObject* parent) {
+    std::unique_ptr<SceneObject> object;
+    if (!objectPool_.empty()) {
+        object = std::move(objectPool_.back());
+        objectPool_.pop_back();
+        object->Revive(name);
+    } else {
+        object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::string(name)));
+    }
     SceneObject* o = object.get();
     o->index_ = objects_.size();
     objects_.push_back(std::move(object));
@@ -259,7 +267,7 @@ SceneObject* Engine::NewObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
-    SceneObject* o = NewObject(std::move(name), parent);
+    SceneObject* o = NewObject(name, parent);
     return o;  // no behaviours yet: nothing to create
 }
 
@@ -298,7 +306,13 @@ void Engine::RemapTree(SceneObject& copy, const RemapTable& map) {
 
 SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* parent, const glm::vec3* position,
                                  const glm::quat* rotation) {
-    RemapTable map;
+    // The engine's table, unless a copy is being made inside another (a log line's listener may make
+    // one).
+    RemapTable local;
+    const bool outer = !remapInUse_;
+    RemapTable& map = outer ? remap_ : local;
+    map.Clear();
+    remapInUse_ = true;
     SceneObject* copy;
     {
         BuildScope building(*this);
@@ -314,6 +328,7 @@ SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* paren
         if (rotation) copy->SetRotation(*rotation);
         RemapTree(*copy, map);
     }
+    if (outer) remapInUse_ = false;
     if (copy->ActiveInHierarchy()) ActivateTree(*copy);
     return copy;
 }
@@ -407,12 +422,21 @@ void Engine::FreeDestroyed() {
     owners.clear();
     // Objects made lately go first as a rule, and they sit at the end of the list.
     if (firstDead < objects_.size()) {
-        auto from = objects_.begin() + long(firstDead);
-        objects_.erase(std::remove_if(from, objects_.end(),
-                                      [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
-                       objects_.end());
-        for (size_t i = firstDead; i < objects_.size(); ++i)
-            objects_[i]->index_ = i;
+        size_t out = firstDead;
+        for (size_t i = firstDead; i < objects_.size(); ++i) {
+            std::unique_ptr<SceneObject>& o = objects_[i];
+            if (!o->destroyed_) {
+                o->index_ = out;
+                if (out != i) objects_[out] = std::move(o);
+                ++out;
+            } else if (objectPool_.size() < kObjectPoolSize) {
+                o->Retire();
+                objectPool_.push_back(std::move(o));
+            } else {
+                o.reset();
+            }
+        }
+        objects_.resize(out);
     }
     CompactActive();
 }

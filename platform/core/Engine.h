@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/RemapTable.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Signal.h"
@@ -82,7 +84,7 @@ class Engine {
     void DeactivateTree(SceneObject& object);
     void BehaviourAttached(Behaviour& b);
     void BehaviourEnabledChanged(Behaviour& b);
-    SceneObject* NewObject(std::string name, SceneObject* parent);
+    SceneObject* NewObject(std::string_view name, SceneObject* parent);
     SceneObject* CloneTree(const SceneObject& source, SceneObject* parent, RemapTable& map);
     void RemapTree(SceneObject& copy, const RemapTable& map);
     bool Building() const { return building_ > 0; }
@@ -135,6 +137,10 @@ class Engine {
     std::vector<SceneObject*> destroyedObjects_;
     std::vector<Behaviour*> destroyedBehaviours_;
     std::vector<SceneObject*> destroyScratch_;
+    // Freed objects kept for the next ones made, with their lists' memory; a few hundred at most.
+    std::vector<std::unique_ptr<SceneObject>> objectPool_;
+    RemapTable remap_;
+    bool remapInUse_ = false;
     std::vector<EngineSystem*> systems_;
     std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> ownedSystems_;
     Signal<const std::string&> sceneLoaded_;
