@@ -167,17 +167,26 @@ bool SpatialGrid::QueryRay(glm::vec3 origin, glm::vec3 direction, const float& l
         const bool up = direction[along] > 0;
         const int first = up ? cells.lo[along] : cells.hi[along];
         const int last = CellCoordinate(up ? o + reach + slack : o - reach - slack);
+        const int a = (along + 1) % 3, b = (along + 2) % 3;
+        const float oa = origin[a], ob = origin[b];
+        // The same test as `meets`, for a ray that moves along one axis only.
+        auto meetsAlong = [&](const Bounds& box) {
+            if (oa < box.min[a] - slack || oa > box.max[a] + slack || ob < box.min[b] - slack ||
+                ob > box.max[b] + slack)
+                return false;
+            return up ? box.max[along] + slack >= o && box.min[along] - slack - o <= limit
+                      : box.min[along] - slack <= o && o - (box.max[along] + slack) <= limit;
+        };
         for (int k = first; up ? k <= last : k >= last; k += up ? 1 : -1) {
             const float wall = up ? float(k) * cellSize_ - o : o - float(k + 1) * cellSize_;
             if (wall - slack > limit) break;
             glm::ivec3 c;
             c[along] = k;
-            const int a = (along + 1) % 3, b = (along + 2) % 3;
             for (c[a] = cells.lo[a]; c[a] <= cells.hi[a]; ++c[a])
                 for (c[b] = cells.lo[b]; c[b] <= cells.hi[b]; ++c[b]) {
                     uint32_t bucket = Bucket(c.x, c.y, c.z);
                     for (uint32_t i = starts_[bucket], end = starts_[bucket + 1]; i < end; ++i)
-                        if (meets(entries_[i].box)) visit(entries_[i].id);
+                        if (meetsAlong(entries_[i].box)) visit(entries_[i].id);
                 }
         }
         return true;
