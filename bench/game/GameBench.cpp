@@ -113,7 +113,9 @@ void FrameOfABotRun(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(FrameOfABotRun)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+// A set number of frames, so that two builds are timed over the same stretch of the same run: the cost
+// of a frame depends on what is on the road and which power-ups are on.
+BENCHMARK(FrameOfABotRun)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond)->Iterations(30000);
 
 }  // namespace
 

@@ -1,9 +1,20 @@
 #include "platform/anim/AnimPose.h"
 
+#include <cstring>
 #include "platform/anim/AnimController.h"
+
 #include "platform/core/Log.h"
 
 namespace platform {
+namespace {
+
+// Bit for bit, so a signed zero or a NaN is written as it comes.
+template <class V>
+bool Same(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+}  // namespace
 
 void AnimPose::Bind(SceneObject& root, const AnimController& controller) {
     targets_.resize(controller.targets.size());
@@ -53,13 +64,21 @@ void AnimPose::Write() const {
     for (const Target& t : targets_) {
         SceneObject* o = t.object.Get();
         if (!o) continue;
-        if (t.channels & ChannelBit(AnimChannel::Position)) o->SetLocalPosition(t.position);
-        if (t.channels & ChannelBit(AnimChannel::Scale)) o->SetLocalScale(t.scale);
+        // A value the object already has is not written again: nothing watching it hears of a change.
+        if (t.channels & ChannelBit(AnimChannel::Position) && !Same(o->LocalPosition(), t.position))
+            o->SetLocalPosition(t.position);
+        if (t.channels & ChannelBit(AnimChannel::Scale) && !Same(o->LocalScale(), t.scale))
+            o->SetLocalScale(t.scale);
         if (t.channels & ChannelBit(AnimChannel::Rotation)) {
-            if (t.rotated)
-                o->SetLocalEulerAngles(t.euler);
-            else
+            if (t.rotated) {
+                if (!Same(t.euler, t.writtenEuler) || !Same(o->LocalRotation(), t.writtenRotation)) {
+                    o->SetLocalEulerAngles(t.euler);
+                    t.writtenEuler = t.euler;
+                    t.writtenRotation = o->LocalRotation();
+                }
+            } else if (!Same(o->LocalRotation(), glm::normalize(t.restRotation))) {
                 o->SetLocalRotation(t.restRotation);
+            }
         }
     }
 }

@@ -35,6 +35,9 @@ class AnimPose {
         glm::quat restRotation{1, 0, 0, 0};
         glm::vec3 position{0}, euler{0}, scale{1};
         bool rotated = false;  // `euler` replaces the rest rotation
+        // The angles last written and the rotation they made, so a pose that holds still costs no trig.
+        mutable glm::vec3 writtenEuler{0};
+        mutable glm::quat writtenRotation{0, 0, 0, 0};
     };
     std::vector<Target> targets_;
 };

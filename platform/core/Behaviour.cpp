@@ -1,9 +1,18 @@
 #include "platform/core/Behaviour.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/RecycledMemory.h"
 #include "platform/core/TypeInfo.h"
 
 namespace platform {
+
+void* Behaviour::operator new(std::size_t size) {
+    return RecycledMemory::Take(size);
+}
+
+void Behaviour::operator delete(void* block, std::size_t size) noexcept {
+    RecycledMemory::Give(block, size);
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -3,6 +3,7 @@
 // its first call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -50,6 +51,9 @@ class Behaviour {
     Behaviour(const Behaviour&) : Behaviour() {}
     Behaviour& operator=(const Behaviour&) { return *this; }
     virtual ~Behaviour() = default;
+    // Behaviours come and go with the objects of a run: their memory is recycled by size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     SceneObject& Object() const { return *object_; }
     bool Enabled() const { return enabled_; }

@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 
 Engine* current = nullptr;
+constexpr size_t kObjectPoolSize = 512;
 
 std::vector<std::function<void()>>& BeforeHooks() {
     static std::vector<std::function<void()>> hooks;
@@ -123,7 +124,7 @@ void Engine::ForEachActive(unsigned stepBit, const char* stepName, Call step) {
             // Its type has no such step: it has been called for the last time.
             list[i] = nullptr;
             b->stepSlots_[kind] = Behaviour::kNoSlot;
-            activeHoles_ = true;
+            stepHoles_[kind] = std::min(stepHoles_[kind], i);
         }
     }
 }
@@ -246,8 +247,15 @@ void Engine::RemoveSystem(EngineSystem* system) {
 
 // Objects ----------------------------------------------------------------------------------------
 
-SceneObject* Engine::NewObject(std::string name, SceneObject* parent) {
-    auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+SceneObject* Engine::NewObject(std::string_view name, SceneObject* parent) {
+    std::unique_ptr<SceneObject> object;
+    if (!objectPool_.empty()) {
+        object = std::move(objectPool_.back());
+        objectPool_.pop_back();
+        object->Revive(name);
+    } else {
+        object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::string(name)));
+    }
     SceneObject* o = object.get();
     o->index_ = objects_.size();
     objects_.push_back(std::move(object));
@@ -259,7 +267,7 @@ SceneObject* Engine::NewObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
-    SceneObject* o = NewObject(std::move(name), parent);
+    SceneObject* o = NewObject(name, parent);
     return o;  // no behaviours yet: nothing to create
 }
 
@@ -298,7 +306,13 @@ void Engine::RemapTree(SceneObject& copy, const RemapTable& map) {
 
 SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* parent, const glm::vec3* position,
                                  const glm::quat* rotation) {
-    RemapTable map;
+    // The engine's table, unless a copy is being made inside another (a log line's listener may make
+    // one).
+    RemapTable local;
+    const bool outer = !remapInUse_;
+    RemapTable& map = outer ? remap_ : local;
+    map.Clear();
+    remapInUse_ = true;
     SceneObject* copy;
     {
         BuildScope building(*this);
@@ -314,6 +328,7 @@ SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* paren
         if (rotation) copy->SetRotation(*rotation);
         RemapTree(*copy, map);
     }
+    if (outer) remapInUse_ = false;
     if (copy->ActiveInHierarchy()) ActivateTree(*copy);
     return copy;
 }
@@ -342,18 +357,26 @@ void CollectTree(SceneObject& o, std::vector<SceneObject*>& out) {
 
 void Engine::MarkDestroyed(SceneObject& object) {
     if (object.destroyed_) return;
-    std::vector<SceneObject*> tree;
-    CollectTree(object, tree);
-    for (SceneObject* o : tree)
-        o->destroyed_ = true;  // no more steps or lookups, even mid-way
-    for (SceneObject* o : tree)
-        for (Behaviour* b : o->behaviourView_)
+    // The steps below may destroy more, which lands here again: this call's tree is the stretch of the
+    // scratch list from `first`, read by index.
+    const size_t first = destroyScratch_.size();
+    CollectTree(object, destroyScratch_);
+    const size_t last = destroyScratch_.size();
+    for (size_t i = first; i < last; ++i) {
+        destroyScratch_[i]->destroyed_ = true;  // no more steps or lookups, even mid-way
+        destroyedObjects_.push_back(destroyScratch_[i]);
+    }
+    for (size_t i = first; i < last; ++i)
+        for (Behaviour* b : destroyScratch_[i]->behaviourView_)
             if (b->live_) Disable(*b);
-    for (SceneObject* o : tree)
-        for (size_t i = 0; i < o->behaviourView_.size(); ++i)
-            MarkDestroyed(*o->behaviourView_[i]);
-    for (SceneObject* o : tree)
-        HandleTable::Release(o->id_);
+    for (size_t i = first; i < last; ++i) {
+        SceneObject* o = destroyScratch_[i];
+        for (size_t k = 0; k < o->behaviourView_.size(); ++k)
+            MarkDestroyed(*o->behaviourView_[k]);
+    }
+    for (size_t i = first; i < last; ++i)
+        HandleTable::Release(destroyScratch_[i]->id_);
+    destroyScratch_.resize(first);
     anyDestroyed_ = true;
 }
 
@@ -365,14 +388,28 @@ void Engine::MarkDestroyed(Behaviour& b) {
     if (b.hasRoutines_) routines_.StopOwnedBy(b.id_);
     calls_.Cancel(b.id_, nullptr, 0);
     HandleTable::Release(b.id_);
+    destroyedBehaviours_.push_back(&b);
     anyDestroyed_ = true;
 }
 
 void Engine::FreeDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
-    for (auto& o : objects_) {
-        if (o->destroyed_) continue;
+    // Only the living parents of destroyed objects and the living owners of destroyed behaviours hold
+    // anything to drop: gather them first, since dropping a behaviour frees it.
+    std::vector<SceneObject*>& owners = destroyScratch_;
+    size_t firstDead = objects_.size();
+    for (SceneObject* o : destroyedObjects_) {
+        firstDead = std::min(firstDead, o->index_);
+        if (o->parent_ && !o->parent_->destroyed_) owners.push_back(o->parent_);
+    }
+    for (Behaviour* b : destroyedBehaviours_)
+        if (b->object_ && !b->object_->destroyed_) owners.push_back(b->object_);
+    destroyedObjects_.clear();
+    destroyedBehaviours_.clear();
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (SceneObject* o : owners) {
         std::erase_if(o->children_, [](SceneObject* c) { return c->destroyed_; });
         bool dead = false;
         for (Behaviour* b : o->behaviourView_)
@@ -382,31 +419,52 @@ void Engine::FreeDestroyed() {
             std::erase_if(o->behaviours_, [](const std::unique_ptr<Behaviour>& b) { return b->destroyed_; });
         }
     }
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
-    for (size_t i = 0; i < objects_.size(); ++i)
-        objects_[i]->index_ = i;
+    owners.clear();
+    // Objects made lately go first as a rule, and they sit at the end of the list.
+    if (firstDead < objects_.size()) {
+        size_t out = firstDead;
+        for (size_t i = firstDead; i < objects_.size(); ++i) {
+            std::unique_ptr<SceneObject>& o = objects_[i];
+            if (!o->destroyed_) {
+                o->index_ = out;
+                if (out != i) objects_[out] = std::move(o);
+                ++out;
+            } else if (objectPool_.size() < kObjectPoolSize) {
+                o->Retire();
+                objectPool_.push_back(std::move(o));
+            } else {
+                o.reset();
+            }
+        }
+        objects_.resize(out);
+    }
     CompactActive();
 }
 
 void Engine::CompactActive() {
-    if (!activeHoles_) return;
-    activeHoles_ = false;
-    size_t out = 0;
-    for (Behaviour* b : active_) {
-        if (!b) continue;
-        b->activeIndex_ = out;
-        active_[out++] = b;
+    if (activeHole_ != kNoHole) {
+        size_t out = activeHole_;
+        for (size_t i = activeHole_; i < active_.size(); ++i) {
+            Behaviour* b = active_[i];
+            if (!b) continue;
+            b->activeIndex_ = out;
+            active_[out++] = b;
+        }
+        active_.resize(out);
+        activeHole_ = kNoHole;
     }
-    active_.resize(out);
     for (int kind = 0; kind < Behaviour::kStepKinds; ++kind) {
+        if (stepHoles_[kind] == kNoHole) continue;
         std::vector<Behaviour*>& list = stepLists_[kind];
-        out = 0;
-        for (Behaviour* b : list) {
+        size_t out = stepHoles_[kind];
+        for (size_t i = out; i < list.size(); ++i) {
+            Behaviour* b = list[i];
             if (!b) continue;
             b->stepSlots_[kind] = uint32_t(out);
             list[out++] = b;
         }
         list.resize(out);
+        stepHoles_[kind] = kNoHole;
     }
 }
 
@@ -432,12 +490,13 @@ void Engine::Enable(Behaviour& b) {
 void Engine::Disable(Behaviour& b) {
     b.live_ = false;
     active_[b.activeIndex_] = nullptr;
+    activeHole_ = std::min(activeHole_, b.activeIndex_);
     for (int kind = 0; kind < Behaviour::kStepKinds; ++kind)
         if (b.stepSlots_[kind] != Behaviour::kNoSlot) {
             stepLists_[kind][b.stepSlots_[kind]] = nullptr;
+            stepHoles_[kind] = std::min(stepHoles_[kind], size_t(b.stepSlots_[kind]));
             b.stepSlots_[kind] = Behaviour::kNoSlot;
         }
-    activeHoles_ = true;
     --activeCount_;
     Guard(b, "disable", [&b] { b.OnDisable(); });
 }

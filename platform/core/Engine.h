@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/RemapTable.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Signal.h"
@@ -82,7 +84,7 @@ class Engine {
     void DeactivateTree(SceneObject& object);
     void BehaviourAttached(Behaviour& b);
     void BehaviourEnabledChanged(Behaviour& b);
-    SceneObject* NewObject(std::string name, SceneObject* parent);
+    SceneObject* NewObject(std::string_view name, SceneObject* parent);
     SceneObject* CloneTree(const SceneObject& source, SceneObject* parent, RemapTable& map);
     void RemapTree(SceneObject& copy, const RemapTable& map);
     bool Building() const { return building_ > 0; }
@@ -123,10 +125,22 @@ class Engine {
     // only those that take it.
     std::vector<Behaviour*> stepLists_[Behaviour::kStepKinds];
     size_t activeCount_ = 0;
-    bool activeHoles_ = false;
+    // The first hole in active_ and in each step list, so compacting leaves the run before it alone.
+    static constexpr size_t kNoHole = ~size_t(0);
+    size_t activeHole_ = kNoHole;
+    size_t stepHoles_[Behaviour::kStepKinds] = {kNoHole, kNoHole, kNoHole, kNoHole};
     std::vector<std::pair<Behaviour*, HandleId>> pendingStart_;
     std::vector<std::pair<ObjectRef, double>> delayedDestroy_;
     bool anyDestroyed_ = false;
+    // What was destroyed since the last free, so freeing visits only those and their owners. Entries
+    // may repeat; all of them stay valid until then.
+    std::vector<SceneObject*> destroyedObjects_;
+    std::vector<Behaviour*> destroyedBehaviours_;
+    std::vector<SceneObject*> destroyScratch_;
+    // Freed objects kept for the next ones made, with their lists' memory; a few hundred at most.
+    std::vector<std::unique_ptr<SceneObject>> objectPool_;
+    RemapTable remap_;
+    bool remapInUse_ = false;
     std::vector<EngineSystem*> systems_;
     std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> ownedSystems_;
     Signal<const std::string&> sceneLoaded_;

@@ -80,7 +80,7 @@ std::vector<std::string> Resources::List(std::string_view folder, std::string_vi
 
 SceneObject* Resources::LoadTemplate(std::string_view path) {
     if (auto it = templates_.find(path); it != templates_.end()) {
-        if (it->second && !it->second->IsDestroyed()) return it->second;
+        if (SceneObject* t = it->second.Get()) return t;
         templates_.erase(it);
     }
     if (failed_.contains(path)) return nullptr;
@@ -104,7 +104,7 @@ SceneObject* Resources::LoadTemplate(std::string_view path) {
         failed_.insert(key);  // one report per bad file, not one per lookup
         return nullptr;
     }
-    templates_[key] = root;
+    templates_[key] = ObjectRef(root);
     return root;
 }
 

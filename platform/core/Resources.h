@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Resource.h"
+#include "platform/core/SceneObject.h"
 
 namespace platform {
 
@@ -60,7 +61,8 @@ class Resources {
 
     Engine& engine_;
     std::filesystem::path root_;
-    std::map<std::string, SceneObject*, std::less<>> templates_;
+    // Weak, so a template that was destroyed reads as gone even once its memory holds another object.
+    std::map<std::string, ObjectRef, std::less<>> templates_;
     std::map<std::string, std::unique_ptr<Resource>, std::less<>> resources_;
     std::set<std::string, std::less<>> loading_;
     std::set<std::string, std::less<>> failed_;

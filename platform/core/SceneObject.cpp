@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/core/Engine.h"
 
@@ -20,6 +21,30 @@ SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), n
 SceneObject::~SceneObject() {
     HandleTable::Release(id_);
     ++hierarchyVersion_;
+}
+
+void SceneObject::Retire() {
+    HandleTable::Release(id_);
+    ++hierarchyVersion_;
+    // In the order the destructor lets them go.
+    behaviourView_.clear();
+    behaviours_.clear();
+    children_.clear();
+}
+
+void SceneObject::Revive(std::string_view name) {
+    std::string keptName = std::move(name_);
+    keptName.assign(name);
+    std::vector<SceneObject*> keptChildren = std::move(children_);
+    std::vector<std::unique_ptr<Behaviour>> keptBehaviours = std::move(behaviours_);
+    std::vector<Behaviour*> keptView = std::move(behaviourView_);
+    Engine& engine = *engine_;
+    // Made again from scratch, so that every field starts as a new object's does.
+    this->~SceneObject();
+    new (this) SceneObject(engine, std::move(keptName));
+    children_ = std::move(keptChildren);
+    behaviours_ = std::move(keptBehaviours);
+    behaviourView_ = std::move(keptView);
 }
 
 bool SceneObject::ActiveInHierarchy() const {

@@ -184,6 +184,10 @@ class SceneObject {
     friend class Engine;
     friend class Resources;
     explicit SceneObject(Engine& engine, std::string name);
+    // For the engine's pool of freed objects. Retire does what the destructor does (its behaviours
+    // go); Revive makes it as new under another name, keeping the memory of its lists and name.
+    void Retire();
+    void Revive(std::string_view name);
     Behaviour* Attach(std::unique_ptr<Behaviour> b, const TypeInfo& type);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;

@@ -162,6 +162,8 @@ void PhysicsWorld::Unlist(uint32_t index) {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     dt_ = dt > 0 ? dt : 0.02f;
+    ++step_;
+    restless_ = 0;
     if (bodiesChanged_) ResolveBodies();
     Integrate(dt);
     RefreshChanged();
@@ -222,6 +224,11 @@ void PhysicsWorld::RefreshChanged() {
         const WorldShape shape = c.Shape();
         const bool same = SameBounds(shape.bounds, p.shape.bounds);
         p.shape = shape;
+        if (!same && p.placed && p.movedAt != step_) {
+            p.movedAt = step_;
+            ++restless_;
+        }
+        p.placed = true;
         if (p.inStaticGrid && same) continue;  // the grid's entry still holds it
         if (p.inStaticGrid) {
             p.inStaticGrid = false;
@@ -244,7 +251,7 @@ void PhysicsWorld::RefreshBodyShapes() {
 }
 
 void PhysicsWorld::UpdateStaticGrid() {
-    looseWork_ += loose_.size();
+    looseWork_ += loose_.size() > restless_ ? loose_.size() - restless_ : 0;
     if (staticDirty_ || looseWork_ > inStaticGrid_ + kLooseAllowance || staleEntries_ > inStaticGrid_)
         BuildStaticGrid();
 }
@@ -253,16 +260,18 @@ void PhysicsWorld::BuildStaticGrid() {
     staticDirty_ = false;
     staticGrid_.Clear();
     inStaticGrid_ = 0;
+    loose_.clear();
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
         Proxy& p = proxies_[i];
-        p.inStaticGrid = p.collider && p.body < 0;
-        p.loose = false;
+        const bool isStatic = p.collider && p.body < 0;
+        p.loose = isStatic && p.movedAt == step_;
+        p.inStaticGrid = isStatic && !p.loose;
+        if (p.loose) loose_.push_back(i);
         if (!p.inStaticGrid) continue;
         staticGrid_.Add(i, staticGrid_.CellsOf(p.shape.bounds), p.shape.bounds);
         ++inStaticGrid_;
     }
     staticGrid_.Build();
-    loose_.clear();
     staleEntries_ = 0;
     looseWork_ = 0;
 }
@@ -313,25 +322,45 @@ WorldShape PhysicsWorld::ShapeNow(const Proxy& p) {
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, bool hitTriggers) const {
-    bool found = false;
+    // The nearest hit; of hits at the same distance, the collider first in the world's list.
     float best = maxDistance;
-    for (const Proxy& p : proxies_) {
-        if (!p.collider) continue;
-        const Collider& c = *p.collider;
-        if (!hitTriggers && c.isTrigger) continue;
+    uint32_t bestIndex = ~0u;
+    auto consider = [&](uint32_t index) {
+        const Proxy& p = proxies_[index];
+        if (!p.collider || (!hitTriggers && p.collider->isTrigger)) return;
         float distance;
         glm::vec3 normal;
-        if (!RayHit(ShapeNow(p), ray, best, distance, normal)) continue;
-        if (found && distance >= best) continue;
-        found = true;
+        if (!RayHit(ShapeNow(p), ray, best, distance, normal)) return;
+        if (bestIndex != ~0u && (distance > best || (distance == best && index >= bestIndex))) return;
         best = distance;
-        hit.collider = const_cast<Collider*>(&c);
+        bestIndex = index;
         hit.distance = distance;
         hit.normal = normal;
-        hit.point = ray.Point(distance);
+    };
+    // Static colliders that have not changed since the last step are in the grids where that step put
+    // them; the others, and bodies' colliders, are few and looked at one by one.
+    const bool walked = staticGrid_.QueryRay(ray.origin, ray.direction, best, [&](uint32_t q) {
+        if (proxies_[q].inStaticGrid && !proxies_[q].queued) consider(q);
+    }) && movingGrid_.QueryRay(ray.origin, ray.direction, best, [&](uint32_t q) {
+        const Proxy& p = proxies_[q];
+        if (p.loose && p.body < 0 && !p.queued) consider(q);
+    });
+    if (walked) {
+        for (uint32_t q : withBody_)
+            consider(q);
+        for (uint32_t q : changed_)
+            if (proxies_[q].queued && proxies_[q].body < 0) consider(q);
+    } else {
+        best = maxDistance;
+        bestIndex = ~0u;
+        for (uint32_t q = 0; q < proxies_.size(); ++q)
+            consider(q);
     }
-    if (found) hit.body = hit.collider->AttachedBody();
-    return found;
+    if (bestIndex == ~0u) return false;
+    hit.collider = proxies_[bestIndex].collider;
+    hit.point = ray.Point(hit.distance);
+    hit.body = hit.collider->AttachedBody();
+    return true;
 }
 
 void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,

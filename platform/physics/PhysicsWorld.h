@@ -3,7 +3,8 @@
 // started touching; the callbacks run after the step. Static colliders are never tested against each
 // other. A step works on the bodies' colliders and on the static ones that changed, which tell the world
 // themselves: a static collider that stays put costs nothing. Static colliders sit in a grid built now
-// and then; ones that moved or arrived since wait in a small grid built every step with the bodies'.
+// and then; ones that moved or arrived since, or keep moving, wait in a small grid built every step with
+// the bodies'.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +75,8 @@ class PhysicsWorld : public EngineSystem {
         bool queued = false;        // in changed_
         bool inStaticGrid = false;  // its entry in the static grid is current
         bool loose = false;         // static, in loose_: in the moving grid instead
+        bool placed = false;        // its shape has been read at a step before
+        uint32_t movedAt = 0;       // the last step that found a static one somewhere else
     };
     struct Body {
         Rigidbody* rigidbody = nullptr;
@@ -150,7 +153,12 @@ class PhysicsWorld : public EngineSystem {
     SpatialGrid staticGrid_, movingGrid_;
     size_t inStaticGrid_ = 0;  // current entries of the static grid
     size_t staleEntries_ = 0;  // the others, left for the next build
-    size_t looseWork_ = 0;     // loose colliders carried per step since that build
+    size_t looseWork_ = 0;     // loose colliders that held still, carried per step since that build
+    // Static colliders that move at every step (a hovering pick-up) would have the static grid built
+    // again and again: one that moved at this step stays loose when it is built, and is not counted
+    // as carried.
+    uint32_t step_ = 1;
+    size_t restless_ = 0;  // loose colliders that moved at this step
     struct Candidate {
         uint32_t proxy;
         float volume;

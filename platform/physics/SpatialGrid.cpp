@@ -30,12 +30,13 @@ void SpatialGrid::Build() {
     size_t refs = 0;
     for (const Item& item : items_)
         refs += size_t(CellCount(item.cells));
-    // About two buckets per reference keeps unrelated cells apart; sizes only grow.
+    // About two buckets per reference keeps unrelated cells apart. The table follows the count down as
+    // well as up (its memory stays), so a grid that was crowded once does not clear a big table at
+    // every build after.
     size_t buckets = 16;
     while (buckets < refs * 2)
         buckets *= 2;
-    if (starts_.size() < buckets + 1) starts_.resize(buckets + 1);
-    buckets = starts_.size() - 1;
+    starts_.resize(buckets + 1);
     mask_ = uint32_t(buckets - 1);
     std::fill(starts_.begin(), starts_.end(), 0u);
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <limits>
@@ -56,6 +57,12 @@ class SpatialGrid {
         Visit(
             CellsOf(box), [&box](const Bounds& b) { return b.Intersects(box); }, visit);
     }
+    // The items along a ray whose boxes it meets within `limit`, nearest stretch of cells first; the
+    // visitor may lower `limit` as it finds hits. False, with nothing visited, when the ray
+    // is too long (or not finite) to walk cell by cell: the caller then looks at everything.
+    static constexpr int kMaxRayStretches = 256;
+    template <class F>
+    bool QueryRay(glm::vec3 origin, glm::vec3 direction, const float& limit, F&& visit) const;
 
   private:
     // Far enough for any road; keeps NaN and huge coordinates from overflowing the cell maths.
@@ -113,6 +120,95 @@ void SpatialGrid::Visit(const CellRange& cells, Keep&& keep, F&& visit) const {
                 for (uint32_t i = starts_[b], end = starts_[b + 1]; i < end; ++i)
                     if (keep(entries_[i].box)) visit(entries_[i].id);
             }
+}
+
+template <class F>
+bool SpatialGrid::QueryRay(glm::vec3 origin, glm::vec3 direction, const float& limit, F&& visit) const {
+    const float longest = std::max({std::abs(direction.x), std::abs(direction.y), std::abs(direction.z)});
+    if (!(longest > 0) || !(limit >= 0) || !std::isfinite(limit) || !std::isfinite(glm::dot(origin, origin)))
+        return false;
+    // Stretches of the ray one cell long along its main axis, each taken as the cells of the box
+    // around it, a little enlarged so that a hit rounded onto a cell wall is still looked for there.
+    const float stretch = cellSize_ / longest;
+    const float reach = limit;
+    if (reach / stretch > float(kMaxRayStretches)) return false;
+    const glm::vec3 inverse = 1.0f / direction;  // infinite along an axis the ray does not move on
+    const float slack = cellSize_ * 1e-3f;
+    // Whether the ray meets the box (enlarged a little) before `limit`; the visitor tests the shape.
+    auto meets = [&](const Bounds& box) {
+        float enter = 0, exit = limit + slack;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (direction[axis] == 0) {
+                if (origin[axis] < box.min[axis] - slack || origin[axis] > box.max[axis] + slack)
+                    return false;
+                continue;
+            }
+            float t0 = (box.min[axis] - slack - origin[axis]) * inverse[axis];
+            float t1 = (box.max[axis] + slack - origin[axis]) * inverse[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            exit = std::min(exit, t1);
+        }
+        return enter <= exit;
+    };
+    for (const Entry& e : large_)
+        if (meets(e.box)) visit(e.id);
+    if (entries_.empty()) return true;
+    int along = -1, moving = 0;  // a ray along an axis walks that axis's cells one by one
+    for (int axis = 0; axis < 3; ++axis)
+        if (direction[axis] != 0) {
+            along = axis;
+            ++moving;
+        }
+    if (moving == 1) {
+        const Bounds start{origin - slack, origin + slack};
+        CellRange cells = CellsOf(start);
+        const float o = origin[along];
+        const bool up = direction[along] > 0;
+        const int first = up ? cells.lo[along] : cells.hi[along];
+        const int last = CellCoordinate(up ? o + reach + slack : o - reach - slack);
+        const int a = (along + 1) % 3, b = (along + 2) % 3;
+        const float oa = origin[a], ob = origin[b];
+        // The same test as `meets`, for a ray that moves along one axis only.
+        auto meetsAlong = [&](const Bounds& box) {
+            if (oa < box.min[a] - slack || oa > box.max[a] + slack || ob < box.min[b] - slack ||
+                ob > box.max[b] + slack)
+                return false;
+            return up ? box.max[along] + slack >= o && box.min[along] - slack - o <= limit
+                      : box.min[along] - slack <= o && o - (box.max[along] + slack) <= limit;
+        };
+        for (int k = first; up ? k <= last : k >= last; k += up ? 1 : -1) {
+            const float wall = up ? float(k) * cellSize_ - o : o - float(k + 1) * cellSize_;
+            if (wall - slack > limit) break;
+            glm::ivec3 c;
+            c[along] = k;
+            for (c[a] = cells.lo[a]; c[a] <= cells.hi[a]; ++c[a])
+                for (c[b] = cells.lo[b]; c[b] <= cells.hi[b]; ++c[b]) {
+                    uint32_t bucket = Bucket(c.x, c.y, c.z);
+                    for (uint32_t i = starts_[bucket], end = starts_[bucket + 1]; i < end; ++i)
+                        if (meetsAlong(entries_[i].box)) visit(entries_[i].id);
+                }
+        }
+        return true;
+    }
+    CellRange previous;
+    for (float t = 0; t <= limit; t += stretch) {
+        const glm::vec3 a = origin + direction * t, b = origin + direction * std::min(t + stretch, reach);
+        const Bounds box{glm::min(a, b) - slack, glm::max(a, b) + slack};
+        const CellRange cells = CellsOf(box);
+        for (int z = cells.lo.z; z <= cells.hi.z; ++z)
+            for (int y = cells.lo.y; y <= cells.hi.y; ++y)
+                for (int x = cells.lo.x; x <= cells.hi.x; ++x) {
+                    if (x >= previous.lo.x && x <= previous.hi.x && y >= previous.lo.y &&
+                        y <= previous.hi.y && z >= previous.lo.z && z <= previous.hi.z)
+                        continue;  // walked with the stretch before
+                    uint32_t bucket = Bucket(x, y, z);
+                    for (uint32_t i = starts_[bucket], end = starts_[bucket + 1]; i < end; ++i)
+                        if (meets(entries_[i].box)) visit(entries_[i].id);
+                }
+        previous = cells;
+    }
+    return true;
 }
 
 }  // namespace platform

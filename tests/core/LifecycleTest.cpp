@@ -335,3 +335,56 @@ TEST(Lifecycle, FocusIsAnnouncedOnceAtStartAndThenOnEveryChange) {
         if (line == "A focus" || line == "A blur") focus.push_back(line);
     EXPECT_EQ(focus, (std::vector<std::string>{"A focus", "A blur", "A focus"}));
 }
+
+// Freed objects and behaviours are made again from their memory: nothing of the old one may show.
+TEST(Lifecycle, AnObjectMadeAfterOthersWereFreedStartsAsNew) {
+    TestEngine t;
+    std::vector<ObjectRef> old;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* o = Objects::Create("Old" + std::to_string(i) + "-with-a-long-name");
+        o->SetTag("Obstacle");
+        o->SetLocalPosition({1, 2, 3});
+        o->SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+        o->SetLocalScale({2, 2, 2});
+        o->KeepAcrossScenes();
+        Objects::Create("Kid", o)->AddBehaviour<Recorder>()->label = "old";
+        o->AddBehaviour<Recorder>()->label = "old";
+        (void)o->Position();  // its world placement is cached
+        old.emplace_back(o);
+        Objects::Destroy(o);
+    }
+    t.Frames(1);
+    ASSERT_TRUE(t.engine.AllObjects().empty());
+    Journal().clear();
+
+    SceneObject* parent = Objects::Create("Parent");
+    parent->SetLocalPosition({0, 0, 10});
+    SceneObject* o = Objects::Create("New", parent);
+    for (const ObjectRef& ref : old)
+        EXPECT_FALSE(ref) << "a handle to a freed object stays gone";
+    EXPECT_EQ(o->Name(), "New");
+    EXPECT_EQ(o->Tag(), "Untagged");
+    EXPECT_TRUE(o->ActiveSelf());
+    EXPECT_FALSE(o->IsDestroyed());
+    EXPECT_FALSE(o->KeptAcrossScenes());
+    EXPECT_EQ(o->Parent(), parent);
+    EXPECT_EQ(o->ChildCount(), 0u);
+    EXPECT_TRUE(o->Behaviours().empty());
+    EXPECT_EQ(o->LocalRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(o->LocalScale(), glm::vec3(1));
+    EXPECT_EQ(o->Position(), glm::vec3(0, 0, 10)) << "placed under its new parent, not where the old one was";
+    EXPECT_EQ(Objects::Find("New"), o);
+    EXPECT_EQ(Objects::Find("Old0-with-a-long-name"), nullptr);
+
+    auto* r = o->AddBehaviour<Recorder>();
+    EXPECT_TRUE(r->label.empty()) << "a behaviour made in recycled memory has its own settings";
+    EXPECT_TRUE(r->IsActiveAndEnabled());
+    SceneObject* copy = Objects::Instantiate(*o);
+    ASSERT_EQ(copy->Behaviours().size(), 1u);
+    EXPECT_EQ(copy->Name(), "New(Clone)");
+    t.Frames(1);
+    EXPECT_TRUE(Contains("New first"));
+    EXPECT_TRUE(Contains("New(Clone) first"));
+    EXPECT_FALSE(Contains("#old")) << "nothing of the old behaviours runs";
+    EXPECT_EQ(t.engine.AllObjects().size(), 3u);
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "platform/physics/Physics.h"
@@ -168,6 +169,72 @@ TEST(Physics, RaycastHitsTheNearestCollider) {
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 15}, {0, 0, 1}), 3.9f, hit)) << "beyond the given distance";
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 15}, {0, 1, 0}), 100, hit));
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 25}, {0, 0, 1}), 100, hit)) << "everything is behind";
+}
+
+// Rays through a crowded world against a look at every collider, as the world goes through its states:
+// nothing stepped yet, settled in the grids, moved since the step, moved and stepped (off the static
+// grid until it is built again), under a moving body, and destroyed.
+TEST(Physics, RaycastAgreesWithALookAtEveryCollider) {
+    PhysicsTest t;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> place(-40, 40), size(0.1f, 5), unit(-1, 1);
+    std::vector<Collider*> colliders;
+    SceneObject* carrier = t.Object("Carrier", {0, 0, 0});
+    t.Body(carrier, true, false);
+    for (int i = 0; i < 500; ++i) {
+        SceneObject* parent = i % 25 == 0 ? carrier : nullptr;
+        SceneObject* o = t.Object("Thing" + std::to_string(i),
+                                  {place(random), place(random) * 0.2f, place(random)}, parent);
+        if (i % 3 == 0)
+            colliders.push_back(t.Sphere(o, size(random) * 0.5f, i % 2 == 0));
+        else
+            colliders.push_back(
+                t.Box(o, {size(random), size(random), i % 50 == 1 ? 300 : size(random)}, i % 7 == 0));
+    }
+    auto check = [&](const char* state) {
+        for (int r = 0; r < 300; ++r) {
+            // Every third along an axis, as most rays of a runner are.
+            const glm::vec3 axes[] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+            Ray ray(
+                {place(random), place(random) * 0.2f, place(random)},
+                r % 3 == 0 ? axes[r / 3 % 6] : glm::vec3(unit(random), unit(random) * 0.3f, unit(random)));
+            const float range =
+                r % 40 == 0 ? std::numeric_limits<float>::infinity() : 5 + 60 * std::abs(unit(random));
+            const bool triggers = r % 2 == 0;
+            Collider* nearest = nullptr;
+            float best = range;
+            for (Collider* c : colliders) {
+                float distance;
+                glm::vec3 normal;
+                if (c->isTrigger && !triggers) continue;
+                if (RayHit(c->Shape(), ray, best, distance, normal) && (!nearest || distance < best)) {
+                    nearest = c;
+                    best = distance;
+                }
+            }
+            RaycastHit hit;
+            const bool found = Physics::Raycast(ray, range, hit, triggers);
+            ASSERT_EQ(found, nearest != nullptr) << state << ", ray " << r;
+            if (!found) continue;
+            EXPECT_EQ(hit.collider, nearest) << state << ", ray " << r;
+            EXPECT_FLOAT_EQ(hit.distance, best) << state << ", ray " << r;
+        }
+    };
+    check("before the first step");
+    t.Steps(1);
+    check("after a step");
+    for (size_t i = 1; i < colliders.size(); i += 9)
+        colliders[i]->Object().Translate({unit(random) * 8, 0, unit(random) * 8});
+    carrier->Translate({3, 0, 5});
+    check("moved since the step");
+    t.Steps(1);
+    check("moved and stepped");
+    for (size_t i = 4; i < colliders.size(); i += 11)
+        t.engine.Destroy(&colliders[i]->Object());
+    std::erase_if(colliders, [](Collider* c) { return c->Object().IsDestroyed(); });
+    check("destroyed in this frame");
+    t.Steps(1);
+    check("destroyed and freed");
 }
 
 TEST(SpatialGrid, QueriesFindEveryOverlappingBox) {
