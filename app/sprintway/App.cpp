@@ -1,9 +1,14 @@
 #include "app/sprintway/App.h"
 
+#include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "app/sprintway/InputRecorder.h"
 #include "app/sprintway/Modules.h"
 #include "app/sprintway/Options.h"
+#include "app/sprintway/RunRecording.h"
 #include "game/bot/RunnerBot.h"
 #include "game/debug/RunTrace.h"
 #include "game/flow/Controller.h"
@@ -36,6 +41,44 @@ int RunHeadless(platform::Engine& engine, const Options& options, platform::Inpu
     return 0;
 }
 
+int RunReplay(platform::Engine& engine, const Options& options, const RunRecording& recording,
+              RunTrace& trace) {
+    for (const RunRecording::Frame& frame : recording.frames) {
+        if (options.frames >= 0 && long(engine.TimeData().frameCount) >= options.frames) break;
+        RunRecording::Queue(frame);
+        engine.Step(frame.dt);
+        trace.Write();
+        if (platform::Device::QuitRequested()) break;
+    }
+    return 0;
+}
+
+// The SPRINTWAY_* variables, which override build settings.
+std::vector<std::pair<std::string, std::string>> SettingsEnvironment() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (char** e = environ; *e; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        if (eq && std::strncmp(*e, "SPRINTWAY_", 10) == 0)
+            out.emplace_back(std::string(*e, size_t(eq - *e)), eq + 1);
+    }
+    return out;
+}
+
+// A replay starts from what its recording started from, whatever this shell holds.
+void TakeStart(const RunRecording& recording, Options& options) {
+    options.seed = recording.seed;
+    options.scene = recording.scene;
+    options.road = recording.road;
+    options.width = recording.width;
+    options.height = recording.height;
+    options.settings = recording.settings;
+    options.bot = recording.bot;
+    for (auto& [name, value] : SettingsEnvironment())
+        unsetenv(name.c_str());
+    for (auto& [name, value] : recording.environment)
+        setenv(name.c_str(), value.c_str(), 1);
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -52,6 +95,15 @@ int RunApp(int argc, char** argv) {
     if (!options.headless && !HasWindowFrontEnd()) {
         std::fprintf(stderr, "sprintway: this build has no window front end; run with --headless\n");
         return 2;
+    }
+
+    RunRecording recording;
+    if (!options.replay.empty()) {
+        if (!recording.Load(options.replay, error)) {
+            std::fprintf(stderr, "sprintway: %s\n", error.c_str());
+            return 2;
+        }
+        TakeStart(recording, options);
     }
 
     if (!options.dataDir.empty()) platform::Device::SetDataFolder(options.dataDir);
@@ -86,14 +138,36 @@ int RunApp(int argc, char** argv) {
         config.assets = options.assets.empty() ? std::string(SPRINTWAY_ASSETS_DIR) : options.assets;
         config.seed = options.seed;
         platform::Engine engine(config);
+        // First of the systems, so it sees the frame's input before an overlay can take it away.
+        InputRecorder& recorder = engine.System<InputRecorder>();
+        if (!options.record.empty()) {
+            RunRecording start;
+            start.seed = options.seed;
+            start.scene = options.scene;
+            start.road = options.road;
+            start.width = options.width;
+            start.height = options.height;
+            start.settings = options.settings;
+            start.bot = options.bot;
+            start.environment = SettingsEnvironment();
+            if (!recorder.Open(options.record, start, error)) {
+                std::fprintf(stderr, "sprintway: %s\n", error.c_str());
+                code = 2;
+            }
+        }
         engine.System<platform::StoreFlush>();
         engine.System<platform::SdkFrame>();
-        if (!engine.Start(options.scene)) {
+        if (code != 0) {
+        } else if (!engine.Start(options.scene)) {
             code = 1;
+        } else if (!options.replay.empty()) {
+            if (options.bot) RunnerBot::Create();
+            code = RunReplay(engine, options, recording, trace);
         } else if (RunnerBot* bot = options.bot ? RunnerBot::Create() : nullptr; bot && options.headless) {
             code = RunHeadless(engine, options, script, trace);
-            std::fprintf(stderr, "bot: %lld runs, %lld deaths, %.0f units run\n", static_cast<long long>(bot->runs),
-                         static_cast<long long>(bot->deaths), bot->distance);
+            std::fprintf(stderr, "bot: %lld runs, %lld deaths, %.0f units run\n",
+                         static_cast<long long>(bot->runs), static_cast<long long>(bot->deaths),
+                         bot->distance);
         } else if (options.headless) {
             code = RunHeadless(engine, options, script, trace);
         } else {

@@ -19,7 +19,8 @@ const char* Usage() {
     return "usage: sprintway [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
            "                 [--data-dir DIR] [--assets DIR] [--input SCRIPT] [--set KEY=VALUE]...\n"
            "                 [--width W] [--height H] [--fullscreen] [--screenshot FILE.png]\n"
-           "                 [--road City|Village|Hutor] [--trace FILE] [--bot]\n";
+           "                 [--road City|Village|Hutor] [--trace FILE] [--bot]\n"
+           "                 [--record FILE] [--replay FILE]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -81,6 +82,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--trace") {
             if (!value(v)) return false;
             o.trace = v;
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(v)) return false;
+            (a == "--record" ? o.record : o.replay) = v;
         } else if (a == "--set") {
             if (!value(v)) return false;
             std::string kv = v;
@@ -91,6 +95,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown argument: " + a;
             return false;
         }
+    }
+    // A replay is its recording's input alone, and it starts from what the recording says.
+    if (!o.replay.empty()) {
+        if (o.bot || !o.inputScript.empty() || !o.record.empty())
+            return error =
+                       "--replay plays the recorded input: it does not go with --bot, --input or --record",
+                   false;
+        if (!o.road.empty() || !o.settings.empty())
+            return error = "--replay takes the road and settings from its recording", false;
+        o.headless = true;
     }
     return true;
 }

@@ -23,7 +23,9 @@ struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
-    bool bot = false;  // --bot: the autoplayer plays
+    std::string record;  // --record FILE: each frame's time and input, with what the run started from
+    std::string replay;  // --replay FILE: plays a recording back headless
+    bool bot = false;    // --bot: the autoplayer plays
     bool help = false;
 };
 

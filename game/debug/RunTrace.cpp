@@ -65,6 +65,10 @@ std::string RunTrace::Line() {
         if (i >= 0 && i < static_cast<int>(shop->list_Players.size()) && shop->list_Players[i])
             out += ",\"character\":" + nlohmann::json(shop->list_Players[i]->Name()).dump();
     }
+    // The other values a run stores, for the crash test to find again after a kill.
+    out += fmt::format(
+        ",\"BestScore\":{},\"CountCrystals\":{},\"keys\":{}", platform::StoredValues::GetInt("BestScore"),
+        platform::StoredValues::GetInt("CountCrystals"), platform::StoredValues::GetInt("keys"));
     out += '}';
     return out;
 }

@@ -1,0 +1,108 @@
+#include "app/sprintway/InputRecorder.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/Engine.h"
+#include "platform/device/Device.h"
+
+namespace sprintway {
+namespace {
+
+using platform::GamepadButton;
+using platform::Input;
+using platform::Key;
+
+constexpr const char* kDpad[4] = {"DpadLeft", "DpadRight", "DpadUp", "DpadDown"};
+
+// A press and a release in one frame need both events, and a third when it ends held again.
+template <class Add>
+void Edges(bool pressed, bool held, bool released, Add add) {
+    if (pressed && released) {
+        add(true);
+        add(false);
+        if (held) add(true);
+    } else if (pressed) {
+        add(true);
+    } else if (released) {
+        add(false);
+    }
+}
+
+}  // namespace
+
+InputRecorder::~InputRecorder() {
+    if (file_) std::fclose(file_);
+}
+
+bool InputRecorder::Open(const std::string& path, const RunRecording& start, std::string& error) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) return error = path + ": cannot be written", false;
+    std::string header = start.Header();
+    std::fwrite(header.data(), 1, header.size(), file_);
+    std::fflush(file_);
+    width_ = start.width;
+    height_ = start.height;
+    return true;
+}
+
+void InputRecorder::FrameBegin() {
+    if (!file_) return;
+    const platform::TimeState& t = engine_.TimeData();
+    // The step's own frame time, unless the engine clipped it: then what the real clock moved by.
+    float dt = t.unscaledDeltaTime < t.maxDeltaTime ? t.unscaledDeltaTime : float(t.realTime - lastRealTime_);
+    lastRealTime_ = t.realTime;
+    std::string line = RunRecording::FrameLine(Capture(dt));
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fflush(file_);  // a killed or crashed run keeps every frame it began
+}
+
+RunRecording::Frame InputRecorder::Capture(float dt) {
+    RunRecording::Frame frame;
+    frame.dt = dt;
+    auto add = [&](const char* kind, std::string a, std::string b = {}) {
+        frame.events.push_back({kind, std::move(a), std::move(b)});
+    };
+    int w = platform::Device::ScreenWidth(), h = platform::Device::ScreenHeight();
+    if (w != width_ || h != height_) add("s", std::to_string(w), std::to_string(h));
+    width_ = w;
+    height_ = h;
+
+    glm::vec2 p = Input::PointerPosition();
+    std::string x = fmt::format("{}", p.x), y = fmt::format("{}", p.y);
+    bool down = Input::PointerDown(), up = Input::PointerUp();
+    if (!down && !up && p != pointer_) add("m", x, y);
+    Edges(down, Input::PointerHeld(), up, [&](bool press) { add(press ? "d" : "u", x, y); });
+    pointer_ = p;
+
+    for (int k = 1; k < int(Key::Count); ++k) {
+        Key key = Key(k);
+        bool held = Input::KeyHeld(key);
+        Edges(Input::KeyPressed(key), held, Input::KeyReleased(key),
+              [&](bool press) { add(press ? "kd" : "ku", Input::KeyName(key)); });
+    }
+    for (int b = 0; b < 4; ++b) {
+        GamepadButton button = GamepadButton(b);
+        bool held = platform::Gamepad::Held(button);
+        Edges(platform::Gamepad::Pressed(button), held, platform::Gamepad::Released(button),
+              [&](bool press) { add(press ? "pd" : "pu", kDpad[b]); });
+    }
+    // The stick directions follow the axes. A flick out and back within one frame left no trace in the
+    // axes: lean that way first so the direction presses and lets go again.
+    constexpr GamepadButton kStick[4] = {GamepadButton::StickLeft, GamepadButton::StickRight,
+                                         GamepadButton::StickUp, GamepadButton::StickDown};
+    constexpr float kLean[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+    for (int i = 0; i < 4; ++i) {
+        if (!platform::Gamepad::Pressed(kStick[i]) || !platform::Gamepad::Released(kStick[i])) continue;
+        add("ax", "0", fmt::format("{}", kLean[i][0]));
+        add("ax", "1", fmt::format("{}", kLean[i][1]));
+        stick_ = {kLean[i][0], kLean[i][1]};
+    }
+    glm::vec2 s(platform::Gamepad::Axis(platform::GamepadAxis::LeftX),
+                platform::Gamepad::Axis(platform::GamepadAxis::LeftY));
+    if (s.x != stick_.x) add("ax", "0", fmt::format("{}", s.x));
+    if (s.y != stick_.y) add("ax", "1", fmt::format("{}", s.y));
+    stick_ = s;
+    return frame;
+}
+
+}  // namespace sprintway

@@ -1,0 +1,46 @@
+// Records a run as it plays, windowed or headless: at the start of each frame, once that frame's input
+// is applied, it writes the frame time and the input changes a replay must queue to see the same
+// frame. It reads what the frame sees, not where it came from, so the window, an input script and the
+// bot are all caught alike.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/sprintway/RunRecording.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/input/Gamepad.h"
+#include "platform/input/Input.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace sprintway {
+
+class InputRecorder : public platform::EngineSystem {
+  public:
+    explicit InputRecorder(platform::Engine& engine) : engine_(engine) {}
+    ~InputRecorder() override;
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    // Writes the header; false with `error` set when the file cannot be written.
+    bool Open(const std::string& path, const RunRecording& start, std::string& error);
+    void FrameBegin() override;
+
+    // The input changes of this frame against the state of the one before (kept in `this`).
+    RunRecording::Frame Capture(float dt);
+
+  private:
+    platform::Engine& engine_;
+    std::FILE* file_ = nullptr;
+    double lastRealTime_ = 0;
+    glm::vec2 pointer_{0};
+    glm::vec2 stick_{0};
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace sprintway

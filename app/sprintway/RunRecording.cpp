@@ -1,0 +1,175 @@
+#include "app/sprintway/RunRecording.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "platform/device/Device.h"
+#include "platform/input/Gamepad.h"
+#include "platform/input/Input.h"
+
+namespace sprintway {
+namespace {
+
+constexpr const char* kMagic = "sprintway-recording 1";
+
+template <class T>
+bool Number(const std::string& text, T& out) {
+    auto end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end && !text.empty();
+}
+
+// Settings and environment values are one line each; the value is the rest of the line.
+bool SplitPair(const std::string& rest, std::pair<std::string, std::string>& out) {
+    auto eq = rest.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    out = {rest.substr(0, eq), rest.substr(eq + 1)};
+    return true;
+}
+
+bool ParseEvent(std::istringstream& in, const std::string& kind, RunRecording::Event& e) {
+    e.kind = kind;
+    float f = 0;
+    int n = 0;
+    if (kind == "d" || kind == "u" || kind == "m")
+        return (in >> e.a >> e.b) && Number(e.a, f) && Number(e.b, f);
+    if (kind == "s") return (in >> e.a >> e.b) && Number(e.a, n) && Number(e.b, n) && n > 0;
+    if (kind == "kd" || kind == "ku")
+        return (in >> e.a) && platform::Input::KeyFromName(e.a) != platform::Key::None;
+    if (kind == "pd" || kind == "pu")
+        return (in >> e.a) && platform::Gamepad::ButtonFromName(e.a) != platform::GamepadButton::Count;
+    if (kind == "ax")
+        return (in >> e.a >> e.b) && Number(e.a, n) && n >= 0 && n < int(platform::GamepadAxis::Count) &&
+               Number(e.b, f);
+    return false;
+}
+
+}  // namespace
+
+std::string RunRecording::Header() const {
+    std::string out = fmt::format("{}\nseed {}\nscene {}\n", kMagic, seed, scene);
+    if (!road.empty()) out += fmt::format("road {}\n", road);
+    out += fmt::format("screen {} {}\n", width, height);
+    if (bot) out += "bot\n";
+    for (auto& [k, v] : environment)
+        out += fmt::format("env {}={}\n", k, v);
+    for (auto& [k, v] : settings)
+        out += fmt::format("set {}={}\n", k, v);
+    out += "frames\n";
+    return out;
+}
+
+std::string RunRecording::FrameLine(const Frame& frame) {
+    std::string out = fmt::format("{}", frame.dt);
+    for (const Event& e : frame.events) {
+        out += ' ' + e.kind + ' ' + e.a;
+        if (!e.b.empty()) out += ' ' + e.b;
+    }
+    out += '\n';
+    return out;
+}
+
+bool RunRecording::Load(const std::string& path, std::string& error) {
+    std::ifstream file(path);
+    if (!file) return error = path + ": cannot be read", false;
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& what) {
+        error = fmt::format("{}:{}: {}", path, number, what);
+        return false;
+    };
+    bool inFrames = false;
+    while (std::getline(file, line)) {
+        ++number;
+        if (number == 1) {
+            if (line != kMagic) return fail(std::string("not a recording (expected \"") + kMagic + "\")");
+            continue;
+        }
+        if (inFrames) {
+            std::istringstream in(line);
+            std::string word;
+            Frame frame;
+            if (!(in >> word) || !Number(word, frame.dt) || !(frame.dt >= 0 && frame.dt <= 1))
+                return fail("a frame starts with its frame time in seconds");
+            while (in >> word) {
+                Event e;
+                if (!ParseEvent(in, word, e)) return fail("bad input event \"" + word + "\"");
+                frame.events.push_back(std::move(e));
+            }
+            frames.push_back(std::move(frame));
+            continue;
+        }
+        auto space = line.find(' ');
+        std::string key = line.substr(0, space),
+                    rest = space == std::string::npos ? "" : line.substr(space + 1);
+        std::pair<std::string, std::string> pair;
+        if (key == "frames" && rest.empty()) {
+            inFrames = true;
+        } else if (key == "bot" && rest.empty()) {
+            bot = true;
+        } else if (key == "seed") {
+            if (!Number(rest, seed)) return fail("seed needs a whole number");
+        } else if (key == "scene" && !rest.empty()) {
+            scene = rest;
+        } else if (key == "road" && !rest.empty()) {
+            road = rest;
+        } else if (key == "screen") {
+            std::istringstream in(rest);
+            std::string w, h;
+            if (!(in >> w >> h) || !Number(w, width) || !Number(h, height) || width <= 0 || height <= 0)
+                return fail("screen needs a width and a height in pixels");
+        } else if (key == "set" && SplitPair(rest, pair)) {
+            settings.push_back(pair);
+        } else if (key == "env" && SplitPair(rest, pair)) {
+            environment.push_back(pair);
+        } else {
+            return fail("unexpected \"" + line + "\"");
+        }
+    }
+    if (!inFrames) return fail("no \"frames\" line");
+    if (scene.empty()) return fail("no scene");
+    return true;
+}
+
+void RunRecording::Queue(const Frame& frame) {
+    using platform::Input;
+    auto point = [](const Event& e) {
+        float x = 0, y = 0;
+        Number(e.a, x);
+        Number(e.b, y);
+        return glm::vec2(x, y);
+    };
+    for (const Event& e : frame.events) {
+        if (e.kind == "d") {
+            Input::QueuePointerDown(point(e));
+        } else if (e.kind == "u") {
+            Input::QueuePointerUp(point(e));
+        } else if (e.kind == "m") {
+            Input::QueuePointerMove(point(e));
+        } else if (e.kind == "kd") {
+            Input::QueueKeyDown(Input::KeyFromName(e.a));
+        } else if (e.kind == "ku") {
+            Input::QueueKeyUp(Input::KeyFromName(e.a));
+        } else if (e.kind == "pd") {
+            platform::Gamepad::QueueButtonDown(platform::Gamepad::ButtonFromName(e.a));
+        } else if (e.kind == "pu") {
+            platform::Gamepad::QueueButtonUp(platform::Gamepad::ButtonFromName(e.a));
+        } else if (e.kind == "ax") {
+            int axis = 0;
+            float value = 0;
+            Number(e.a, axis);
+            Number(e.b, value);
+            platform::Gamepad::QueueAxis(platform::GamepadAxis(axis), value);
+        } else if (e.kind == "s") {
+            int w = 0, h = 0;
+            Number(e.a, w);
+            Number(e.b, h);
+            platform::Device::SetScreenSize(w, h);
+        }
+    }
+}
+
+}  // namespace sprintway

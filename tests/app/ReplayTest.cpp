@@ -1,0 +1,187 @@
+// Recording a run and playing it back: the replay's trace is the recorded run's, byte for byte.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A folder of its own for each test, removed at the end.
+class Replay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("sprintway-replay-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    // Runs the game with a data folder of its own; the exit code, stderr in `err`.
+    int Run(std::vector<std::string> args, const std::string& dataDir, std::string& err) {
+        auto errFile = dir_ / "stderr.txt";
+        args.insert(args.begin(), SPRINTWAY_EXE);
+        args.push_back("--data-dir");
+        args.push_back(Path(dataDir).string());
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid;
+        int code = -1;
+        if (posix_spawn(&pid, SPRINTWAY_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        err = Read(errFile);
+        return code;
+    }
+
+    fs::path dir_;
+};
+
+// Play, a key and a swipe each way, a jump and a roll, the d-pad, a flick of the stick, a held key.
+const std::string kPlay = "40 click ButtonPlay_players\n";
+const std::string kScript =
+    "100 key Left\n"
+    "160 drag 400 300 700 300\n"
+    "220 key Up\n"
+    "300 key Down\n"
+    "350 pad DpadRight\n"
+    "400 stick 1 0\n"
+    "404 stick 0 0\n"
+    "450 drag 640 200 640 500\n"
+    "520 keydown A\n"
+    "530 keyup A\n"
+    "600 drag 700 300 400 300\n";
+
+TEST_F(Replay, AReplayRepeatsTheRecordedRunFrameForFrame) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::vector<std::string> extra;
+        long frames;
+        bool powerUps;  // the bot goes for them; a run steered by the script alone may miss every one
+    };
+    const std::vector<Case> cases = {
+        {"script", kPlay + kScript, {}, 900, false},
+        // The bot presses Play itself.
+        {"bot and script on the village road", kScript, {"--bot", "--road", "Village"}, 3000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Path("input.txt")) << c.script;
+        fs::remove_all(Path("rec-data"));
+        fs::remove_all(Path("play-data"));
+        std::string err;
+        std::vector<std::string> args = {"--headless",
+                                         "--frames",
+                                         std::to_string(c.frames),
+                                         "--seed",
+                                         "5",
+                                         "--input",
+                                         Path("input.txt").string(),
+                                         "--record",
+                                         Path("run.rec").string(),
+                                         "--trace",
+                                         Path("recorded.jsonl").string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ASSERT_EQ(Run(args, "rec-data", err), 0) << err;
+        ASSERT_EQ(Run({"--replay", Path("run.rec").string(), "--trace", Path("replayed.jsonl").string()},
+                      "play-data", err),
+                  0)
+            << err;
+
+        std::string recording = Read(Path("run.rec")), recorded = Read(Path("recorded.jsonl"));
+        for (const char* event : {" d ", " u ", " m ", " kd Left", " ku A", " pd DpadRight", " ax 0 1"})
+            EXPECT_NE(recording.find(event), std::string::npos) << "the recording holds \"" << event << "\"";
+        EXPECT_NE(recorded.find("\"currentGameMenu\":\"game\""), std::string::npos) << "the run started";
+        if (c.powerUps) {
+            EXPECT_NE(recorded.find("\"effects\":[\"OnPlayer"), std::string::npos);
+        }
+        EXPECT_EQ(std::count(recorded.begin(), recorded.end(), '\n'), c.frames);
+        EXPECT_TRUE(recorded == Read(Path("replayed.jsonl"))) << "the two traces differ";
+    }
+}
+
+TEST_F(Replay, TheReplayPlaysTheRecordedInputNotTheScript) {
+    std::ofstream(Path("input.txt")) << kPlay + kScript;
+    std::string err;
+    ASSERT_EQ(Run({"--headless", "--frames", "200", "--input", Path("input.txt").string(), "--record",
+                   Path("run.rec").string()},
+                  "rec-data", err),
+              0)
+        << err;
+    // Without the press of Play the replayed run never leaves the shop.
+    std::string recording = Read(Path("run.rec")), edited;
+    std::istringstream lines(recording);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" d 640 64") != std::string::npos || line.find(" u 640 64") != std::string::npos)
+            line = line.substr(0, line.find(' '));
+        edited += line + '\n';
+    }
+    ASSERT_NE(edited, recording) << "the press of Play was recorded";
+    std::ofstream(Path("edited.rec")) << edited;
+    ASSERT_EQ(Run({"--replay", Path("edited.rec").string(), "--trace", Path("replayed.jsonl").string()},
+                  "play-data", err),
+              0)
+        << err;
+    std::string replayed = Read(Path("replayed.jsonl"));
+    EXPECT_EQ(replayed.find("\"currentGameMenu\":\"game\""), std::string::npos);
+    EXPECT_EQ(std::count(replayed.begin(), replayed.end(), '\n'), 200);
+}
+
+TEST_F(Replay, ABadRecordingOrOptionFailsWithItsFileAndLine) {
+    const std::string good = "sprintway-recording 1\nseed 5\nscene Game_Runner\nscreen 1280 720\nframes\n";
+    struct Case {
+        std::string text;
+        std::vector<std::string> extra;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a film\n", {}, ":1: not a recording"},
+        {good + "0.016\n0.016 d 1\n", {}, ":7: bad input event \"d\""},
+        {good + "0.016 kd NoSuchKey\n", {}, ":6: bad input event \"kd\""},
+        {good + "-0.5\n", {}, ":6: a frame starts with its frame time"},
+        {"sprintway-recording 1\nseed 5\nscene Game_Runner\n", {}, "no \"frames\" line"},
+        {"sprintway-recording 1\nseed many\n", {}, ":2: seed needs a whole number"},
+        {good, {"--bot"}, "does not go with --bot"},
+        {good, {"--set", "debug.keys=true"}, "takes the road and settings from its recording"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(Path("bad.rec")) << c.text;
+        std::vector<std::string> args = {"--replay", Path("bad.rec").string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        std::string err;
+        EXPECT_EQ(Run(args, "data", err), 2) << c.message;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+}
+
+}  // namespace
