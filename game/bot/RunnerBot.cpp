@@ -48,7 +48,14 @@ void RunnerBot::OnFrame() {
     }
     Controller* c = Controller::instance.Get();
     PlayerMoveVer3* runner = StaticParams::player.Get();
-    if (!c) return;
+    if (!c) {
+        // The main menu: free run, then the road the game is set to.
+        const char* level = Controller::targetRunnerLevelType == RunnerLevelType::Village ? "LevelVillage"
+                            : Controller::targetRunnerLevelType == RunnerLevelType::Hutor ? "LevelHutor"
+                                                                                          : "LevelCity";
+        if (!Press(level)) Press("ButtonFreeRun");
+        return;
+    }
     if (!StaticParams::isGameOver && runner) {
         if (!running_) {
             running_ = true;

@@ -101,6 +101,8 @@ TEST_F(Replay, AReplayRepeatsTheRecordedRunFrameForFrame) {
         fs::remove_all(Path("play-data"));
         std::string err;
         std::vector<std::string> args = {"--headless",
+                                         "--scene",
+                                         "Game_Runner",
                                          "--frames",
                                          std::to_string(c.frames),
                                          "--seed",
@@ -133,8 +135,8 @@ TEST_F(Replay, AReplayRepeatsTheRecordedRunFrameForFrame) {
 TEST_F(Replay, TheReplayPlaysTheRecordedInputNotTheScript) {
     std::ofstream(Path("input.txt")) << kPlay + kScript;
     std::string err;
-    ASSERT_EQ(Run({"--headless", "--frames", "200", "--input", Path("input.txt").string(), "--record",
-                   Path("run.rec").string()},
+    ASSERT_EQ(Run({"--headless", "--scene", "Game_Runner", "--frames", "200", "--input",
+                   Path("input.txt").string(), "--record", Path("run.rec").string()},
                   "rec-data", err),
               0)
         << err;
