@@ -143,9 +143,15 @@ TEST_F(Replay, TheReplayPlaysTheRecordedInputNotTheScript) {
     // Without the press of Play the replayed run never leaves the shop.
     std::string recording = Read(Path("run.rec")), edited;
     std::istringstream lines(recording);
+    bool pressGone = false, releaseGone = false;  // the first press and release are the click on Play
     for (std::string line; std::getline(lines, line);) {
-        if (line.find(" d 640 64") != std::string::npos || line.find(" u 640 64") != std::string::npos)
+        if (!pressGone && line.find(" d ") != std::string::npos) {
             line = line.substr(0, line.find(' '));
+            pressGone = true;
+        } else if (!releaseGone && line.find(" u ") != std::string::npos) {
+            line = line.substr(0, line.find(' '));
+            releaseGone = true;
+        }
         edited += line + '\n';
     }
     ASSERT_NE(edited, recording) << "the press of Play was recorded";
