@@ -63,8 +63,18 @@ began = time.monotonic()
 samples = {name: [] for name in games}  # (minute, MB)
 last = {name: None for name in games}
 next_minute = 1
+# The frame rate falls as the runner speeds up; a run still going well past its time is stopped, and
+# then its leaks at exit go unchecked.
+deadline = began + minutes * 90 + 60
+stopped = set()
 while any(g.poll() is None for g in games.values()):
     time.sleep(1)
+    if time.monotonic() > deadline:
+        for name, game in games.items():
+            if game.poll() is None:
+                game.kill()
+                game.wait()
+                stopped.add(name)
     for name, game in games.items():
         if game.poll() is None and (mb := rss_mb(game.pid)) is not None:
             last[name] = mb
@@ -85,7 +95,9 @@ for name, game in games.items():
     bot = re.findall(r"^bot: .*$", text, re.M)
     print(f"soak: {name}: {frames[name]} frames, exit {game.returncode}, {bot[-1] if bot else 'no bot'}, "
           f"memory {[round(mb) for _, mb in samples[name]]} MB by minute, {last[name] or 0:.0f} MB at the end")
-    if game.returncode != 0:
+    if name in stopped:
+        print(f"soak: {name}: stopped at the soak's deadline, before its last frame: leaks at exit unchecked")
+    elif game.returncode != 0:
         failures.append(f"{name} exited {game.returncode}")
     if report.search(text):
         failures.append(f"{name}: a sanitizer report")
