@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonError.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TypeRegistry.h"
@@ -16,27 +17,6 @@ std::map<std::string, DataFile::KeyHandler, std::less<>>& KeyHandlers() {
     static std::map<std::string, DataFile::KeyHandler, std::less<>> handlers;
     return handlers;
 }
-
-// Collects the parser's complaint instead of throwing it.
-struct ErrorCatcher : nlohmann::json_sax<nlohmann::json> {
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        message = ex.what();
-        return false;
-    }
-};
 
 bool ReadTransformPart(SceneObject& o, const std::string& key, const nlohmann::json& value,
                        LoadContext& ctx) {
@@ -117,9 +97,7 @@ bool DataFile::Parse(const std::filesystem::path& file, nlohmann::json& out, std
     std::string text = buffer.str();
     out = nlohmann::json::parse(text, nullptr, false);
     if (!out.is_discarded()) return true;
-    ErrorCatcher catcher;
-    nlohmann::json::sax_parse(text, &catcher);
-    error = file.string() + ": not valid JSON: " + catcher.message;
+    error = file.string() + ": not valid JSON: " + JsonParseError(text);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/sprintway/Modules.h"
+#include "game/flow/Controller.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Objects.h"
@@ -120,6 +121,18 @@ GameHarness::~GameHarness() {
 
 bool GameHarness::Start(const std::string& scene) {
     return engine.Start(scene);
+}
+
+bool GameHarness::LoadToShop() {
+    if (!Start("Game_Runner")) return false;
+    bool loaded = StepUntil(
+        [] {
+            Controller* c = Controller::instance.Get();
+            return c && c->loadPercent == 100 && c->goPanelLoading && !c->goPanelLoading->ActiveSelf();
+        },
+        600);
+    Step();
+    return loaded;
 }
 
 void GameHarness::Step(int frames) {

@@ -51,6 +51,8 @@ class GameHarness {
 
     // Starts the first scene; false (with the reason in the log) when it cannot be loaded.
     bool Start(const std::string& scene);
+    // Starts "Game_Runner" and steps until its loading has handed over to the character shop.
+    bool LoadToShop();
     void Step(int frames = 1);
     void StepSeconds(float seconds);
     // Steps until `done` holds (checked before each frame); false when it still does not after `frames`.

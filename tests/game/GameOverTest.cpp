@@ -27,14 +27,7 @@ testing_support::GameOptions NoAds() {
 }
 
 PlayerMoveVer3* PlayAndDie(GameHarness& game) {
-    EXPECT_TRUE(game.Start("Game_Runner"));
-    EXPECT_TRUE(game.StepUntil(
-        [] {
-            return Controller::instance && Controller::instance->loadPercent == 100 &&
-                   !Controller::instance->goPanelLoading->ActiveSelf();
-        },
-        600));
-    game.Step();
+    EXPECT_TRUE(game.LoadToShop());
     game.Click("ButtonPlay_players");
     // Nobody steers: the first obstacle in the middle lane ends the run.
     EXPECT_TRUE(game.StepUntil([] { return StaticParams::isGameOver; }, 60 * 60)) << "the runner died";

@@ -22,14 +22,7 @@ using testing_support::GameOptions;
 namespace {
 
 void LoadToShop(GameHarness& game) {
-    ASSERT_TRUE(game.Start("Game_Runner"));
-    ASSERT_TRUE(game.StepUntil(
-        [] {
-            Controller* c = Controller::instance.Get();
-            return c && c->loadPercent == 100 && !c->goPanelLoading->ActiveSelf();
-        },
-        600));
-    game.Step();
+    ASSERT_TRUE(game.LoadToShop());
 }
 
 // Steps the shop forward to the character at `index` (the button named "Prev" steps forward).

@@ -13,16 +13,9 @@
 namespace testing_support {
 
 PlayerMoveVer3* StartRunByHand(GameHarness& game) {
-    EXPECT_TRUE(game.Start("Game_Runner"));
-    bool loaded = game.StepUntil(
-        [] {
-            Controller* c = Controller::instance.Get();
-            return c && c->loadPercent == 100 && !c->goPanelLoading->ActiveSelf();
-        },
-        600);
+    bool loaded = game.LoadToShop();
     EXPECT_TRUE(loaded) << "the game scene loads to the shop";
     if (!loaded) return nullptr;
-    game.Step();
     game.Click("ButtonPlay_players");
     EXPECT_FALSE(StaticParams::isGameOver) << "Play starts a run";
     PlayerMoveVer3* runner = StaticParams::player.Get();

@@ -21,14 +21,7 @@ namespace {
 
 // Loads to the shop and presses Play; the runner is held in place so nothing ends the run.
 PlayerMoveVer3* Play(GameHarness& game) {
-    EXPECT_TRUE(game.Start("Game_Runner"));
-    EXPECT_TRUE(game.StepUntil(
-        [] {
-            return Controller::instance && Controller::instance->loadPercent == 100 &&
-                   !Controller::instance->goPanelLoading->ActiveSelf();
-        },
-        600));
-    game.Step();
+    EXPECT_TRUE(game.LoadToShop());
     game.Click("ButtonPlay_players");
     PlayerMoveVer3* runner = StaticParams::player.Get();
     if (runner) runner->speedMoveForvard = 0;
