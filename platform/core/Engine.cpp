@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Random.h"
+#include "platform/core/RecycledMemory.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
@@ -16,7 +17,8 @@ namespace platform {
 namespace {
 
 Engine* current = nullptr;
-constexpr size_t kObjectPoolSize = 512;
+// None under the sanitizers, so that a use of a freed object is still caught there.
+constexpr size_t kObjectPoolSize = RecycledMemory::kOn ? 512 : 0;
 
 std::vector<std::function<void()>>& BeforeHooks() {
     static std::vector<std::function<void()>> hooks;

@@ -2,17 +2,6 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SPRINTWAY_RECYCLE 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SPRINTWAY_RECYCLE 0
-#endif
-#endif
-#ifndef SPRINTWAY_RECYCLE
-#define SPRINTWAY_RECYCLE 1
-#endif
-
 namespace platform {
 namespace {
 
@@ -56,7 +45,7 @@ std::size_t ClassOf(std::size_t size) {
 
 void* RecycledMemory::Take(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (!SPRINTWAY_RECYCLE || c >= kClasses) return ::operator new(size);
+    if (!RecycledMemory::kOn || c >= kClasses) return ::operator new(size);
     if (FreeBlock* b = lists.closed ? nullptr : lists.heads[c]) {
         lists.heads[c] = b->next;
         --lists.counts[c];
@@ -68,7 +57,7 @@ void* RecycledMemory::Take(std::size_t size) {
 void RecycledMemory::Give(void* block, std::size_t size) noexcept {
     if (!block) return;
     const std::size_t c = ClassOf(size);
-    if (SPRINTWAY_RECYCLE && c < kClasses && !lists.closed && lists.counts[c] < kMostKept) {
+    if (RecycledMemory::kOn && c < kClasses && !lists.closed && lists.counts[c] < kMostKept) {
         if (!lists.open) {
             lists.open = true;
             closer.Arm();  // its destructor now runs when the thread ends

@@ -5,10 +5,24 @@
 
 #include <cstddef>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SPRINTWAY_RECYCLE 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SPRINTWAY_RECYCLE 0
+#endif
+#endif
+#ifndef SPRINTWAY_RECYCLE
+#define SPRINTWAY_RECYCLE 1
+#endif
+
 namespace platform {
 
 class RecycledMemory {
   public:
+    // Off under the sanitizers; the engine's pool of freed objects follows it.
+    static constexpr bool kOn = SPRINTWAY_RECYCLE;
+
     static void* Take(std::size_t size);
     static void Give(void* block, std::size_t size) noexcept;
 };

@@ -162,7 +162,7 @@ void PhysicsWorld::Unlist(uint32_t index) {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     dt_ = dt > 0 ? dt : 0.02f;
-    ++step_;
+    if (++step_ == 0) step_ = 1;
     restless_ = 0;
     if (bodiesChanged_) ResolveBodies();
     Integrate(dt);

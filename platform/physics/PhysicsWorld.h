@@ -76,7 +76,7 @@ class PhysicsWorld : public EngineSystem {
         bool inStaticGrid = false;  // its entry in the static grid is current
         bool loose = false;         // static, in loose_: in the moving grid instead
         bool placed = false;        // its shape has been read at a step before
-        uint32_t movedAt = 0;       // the last step that found a static one somewhere else
+        uint16_t movedAt = 0;       // the last step that found a static one elsewhere (as step_)
     };
     struct Body {
         Rigidbody* rigidbody = nullptr;
@@ -157,7 +157,7 @@ class PhysicsWorld : public EngineSystem {
     // Static colliders that move at every step (a hovering pick-up) would have the static grid built
     // again and again: one that moved at this step stays loose when it is built, and is not counted
     // as carried.
-    uint32_t step_ = 1;
+    uint16_t step_ = 1;    // counts steps round, never 0, in few bits so that a proxy stays small
     size_t restless_ = 0;  // loose colliders that moved at this step
     struct Candidate {
         uint32_t proxy;
