@@ -1,5 +1,6 @@
-// The game scene headless: loading it to the shop (frames and time), and a frame of the character
-// shop once loaded, with heap allocations per frame.
+// The game scene headless: loading it to the shop (frames and time), a frame of the character shop once
+// loaded, and a frame of a run the bot plays at top speed, with heap allocations per frame and the
+// process's peak memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
