@@ -1,9 +1,8 @@
 // The executable's contract: headless runs of N frames, and clear failures for bad scenes and files.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+
 #include <unistd.h>
+#include "tests/app/GameProcess.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,8 +11,6 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
-extern char** environ;
 
 namespace {
 
@@ -26,25 +23,10 @@ GameRun RunGame(std::vector<std::string> args) {
     auto dir = std::filesystem::temp_directory_path() / ("sprintway-app-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto errFile = dir / "stderr.txt";
-    args.insert(args.begin(), SPRINTWAY_EXE);
     args.push_back("--data-dir");
     args.push_back((dir / "data").string());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
     GameRun run;
-    if (posix_spawn(&pid, SPRINTWAY_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    run.code = testing_support::RunGameProcess(std::move(args), errFile);
     std::ifstream in(errFile);
     std::stringstream s;
     s << in.rdbuf();
@@ -110,8 +92,8 @@ TEST(App, TraceWritesTheRunStateOfEveryFrameAndClicksFindTheirObjects) {
     std::filesystem::create_directories(dir);
     auto trace = dir / "trace.jsonl", script = dir / "input.txt";
     std::ofstream(script) << "90 click ButtonChangeShop\n";
-    GameRun r = RunGame({"--headless", "--scene", "Game_Runner", "--road", "Village", "--frames", "100", "--trace", trace.string(),
-                         "--input", script.string()});
+    GameRun r = RunGame({"--headless", "--scene", "Game_Runner", "--road", "Village", "--frames", "100",
+                         "--trace", trace.string(), "--input", script.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream in(trace);
     std::vector<nlohmann::json> lines;

@@ -1,9 +1,8 @@
 // Recording a run and playing it back: the replay's trace is the recorded run's, byte for byte.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+
 #include <unistd.h>
+#include "tests/app/GameProcess.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,8 +10,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -40,25 +37,9 @@ class Replay : public ::testing::Test {
     // Runs the game with a data folder of its own; the exit code, stderr in `err`.
     int Run(std::vector<std::string> args, const std::string& dataDir, std::string& err) {
         auto errFile = dir_ / "stderr.txt";
-        args.insert(args.begin(), SPRINTWAY_EXE);
         args.push_back("--data-dir");
         args.push_back(Path(dataDir).string());
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid;
-        int code = -1;
-        if (posix_spawn(&pid, SPRINTWAY_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        int code = testing_support::RunGameProcess(std::move(args), errFile);
         err = Read(errFile);
         return code;
     }

@@ -1,0 +1,14 @@
+// Runs the game's executable as a child process, for the tests of its command line.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Runs the game with `args` (the program name is added), stdout dropped and stderr written to
+// `errFile`; the exit code, or 128 + the signal that ended it, or -1 when it could not start.
+int RunGameProcess(std::vector<std::string> args, const std::filesystem::path& errFile);
+
+}  // namespace testing_support
