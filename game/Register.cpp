@@ -5,6 +5,7 @@
 #include "game/audio/AudioController.h"
 #include "game/audio/AudioHandler.h"
 #include "game/audio/AudioStartup.h"
+#include "game/audio/UiSounds.h"
 #include "game/bot/RunnerBot.h"
 #include "game/debug/RegisterDebug.h"
 #include "game/effects/RegisterEffects.h"
@@ -29,6 +30,7 @@ void RegisterGame() {
     platform::TypeRegistry::Register<Qesk::AudioHandler>("Qesk.AudioHandler")
         .Field("curStreamGroup", &Qesk::AudioHandler::curStreamGroup);
     Qesk::RegisterAudioPreload();
+    UiSounds::Register();
     RegisterAds();
     RegisterMenus();
     RegisterShops();

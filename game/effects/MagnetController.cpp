@@ -1,5 +1,7 @@
 #include "game/effects/MagnetController.h"
 
+#include "game/audio/SoundEffectsController.h"
+#include "game/audio/UiSounds.h"
 #include "game/effects/StoredDuration.h"
 #include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
@@ -45,6 +47,7 @@ void MagnetController::OnTriggerEntry(platform::Collider& other) {
 }
 
 platform::Routine MagnetController::StopMagnet() {
+    SoundEffectsController::Play_By_Name(UiSounds::kPowerUpEnd);
     isMagnetActive = false;
     // What is already caught keeps flying until it is collected.
     while (!list_Bonuses.empty())

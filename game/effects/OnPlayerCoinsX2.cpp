@@ -1,5 +1,7 @@
 #include "game/effects/OnPlayerCoinsX2.h"
 
+#include "game/audio/SoundEffectsController.h"
+#include "game/audio/UiSounds.h"
 #include "game/effects/StoredDuration.h"
 #include "game/flow/StaticParams.h"
 #include "platform/core/Objects.h"
@@ -16,6 +18,7 @@ platform::Routine OnPlayerCoinsX2::Do() {
         co_await platform::WaitEndOfFrame();
         time -= platform::Time::DeltaTime();
     }
+    SoundEffectsController::Play_By_Name(UiSounds::kPowerUpEnd);
     StaticParams::coinsMultiplyer = 1;
     // Gone, so the next doubler starts a new effect instead of extending a finished one.
     platform::Objects::Destroy(this);

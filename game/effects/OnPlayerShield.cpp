@@ -1,5 +1,7 @@
 #include "game/effects/OnPlayerShield.h"
 
+#include "game/audio/SoundEffectsController.h"
+#include "game/audio/UiSounds.h"
 #include "game/effects/StoredDuration.h"
 #include "game/runner/OnPlayerGod.h"
 #include "game/runner/PlayerMoveVer3.h"
@@ -24,6 +26,7 @@ platform::Routine OnPlayerShield::Do() {
         time -= platform::Time::DeltaTime();
         co_await platform::WaitEndOfFrame();
     }
+    SoundEffectsController::Play_By_Name(UiSounds::kPowerUpEnd);
     if (goEffectOnPlayer) platform::Objects::Destroy(goEffectOnPlayer.Get());
     if (PlayerMoveVer3* runner = _playerMoveVer3.Get())
         if (runner->OnPlayerGod()) runner->OnPlayerGod()->RemoveGod(this);

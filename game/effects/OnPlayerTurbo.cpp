@@ -1,5 +1,7 @@
 #include "game/effects/OnPlayerTurbo.h"
 
+#include "game/audio/SoundEffectsController.h"
+#include "game/audio/UiSounds.h"
 #include "game/effects/StoredDuration.h"
 #include "game/flow/StaticParams.h"
 #include "game/runner/OnPlayerGod.h"
@@ -34,6 +36,7 @@ platform::Routine OnPlayerTurbo::Do() {
                 platform::MoveTowards(runner->speedMoveForvard, lerpToSpeed, kSpeedChange * dt);
         co_await platform::WaitEndOfFrame();
     }
+    SoundEffectsController::Play_By_Name(UiSounds::kPowerUpEnd);
     if (goEffectTurboFront) platform::Objects::Destroy(goEffectTurboFront.Get());
     if (goEffectTurboBack) platform::Objects::Destroy(goEffectTurboBack.Get());
     // Still invulnerable while slowing down: the speed it lands on must not kill.

@@ -5,7 +5,9 @@
 
 #include "game/ads/Anal.h"
 #include "game/ads/ManagerAds.h"
+#include "game/audio/SoundEffectsController.h"
 #include "game/audio/SoundMusicController.h"
+#include "game/audio/UiSounds.h"
 #include "game/effects/MagnetController.h"
 #include "game/effects/OnPlayerCoinsX2.h"
 #include "game/effects/OnPlayerScoreX2.h"
@@ -448,6 +450,7 @@ void Controller::GameOver() {
 void Controller::IeGameOver() {
     const int32_t score = static_cast<int32_t>(StaticParams::score);
     Game::Scripts::Anal::Log("GameOver", {{"score", score}});
+    SoundEffectsController::Play_By_Name(UiSounds::kGameOver);
     Show(goPanelGameover, true);
     Show(goPanelInGame, false);
     if (StaticParams::score > static_cast<float>(StoredValues::GetInt("BestScore")))

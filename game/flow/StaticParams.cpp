@@ -1,5 +1,7 @@
 #include "game/flow/StaticParams.h"
 
+#include "game/ads/ManagerAds.h"
+
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -42,8 +44,7 @@ platform::Routine FadeOut(std::string scene, bool needAds, float speed) {
         SetFadeAlpha(*image, a);
         co_await platform::WaitEndOfFrame();
     }
-    // No interstitial is asked for on the way to a scene yet: every caller passes false.
-    (void)needAds;
+    if (needAds && ManagerAds::Instance) ManagerAds::Instance->ShowInterstitialAd();
     if (image) image->Object().SetActive(false);
     if (!scene.empty()) platform::Engine::Current().RequestScene(scene);
 }
@@ -84,8 +85,6 @@ platform::SceneObject* StaticParams::CreateFadeCanvas() {
 platform::Routine StaticParams::AutoFade(float speed) {
     platform::Ref<platform::Image> image = MakeFadeImage();
     image->color = platform::Color(0, 0, 0, 1);
-    // The scene coming in is the one to be used: a tap on its first screen is not lost to the dark.
-    image->raycastTarget = false;
     float a = 255;
     while (a != 0) {
         a = platform::MoveTowards(a, 0.0f, kFadeRate * speed * platform::Time::DeltaTime());

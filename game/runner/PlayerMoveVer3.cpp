@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/audio/SoundEffectsController.h"
+#include "game/audio/UiSounds.h"
 #include "game/flow/Controller.h"
 #include "game/flow/StaticParams.h"
 #include "game/runner/OnPlayerAlive.h"
@@ -138,6 +139,7 @@ float PlayerMoveVer3::GetAngle(glm::vec3 form, glm::vec3 to) {
 }
 
 void PlayerMoveVer3::Roll() {
+    SoundEffectsController::Play_By_Name(UiSounds::kRoll);
     if (animator) animator->Play("Roll");
     animState = AnimState::roll;
     if (platform::Rigidbody* body = Body()) body->AddImpulse(glm::vec3(0, -6, 0));

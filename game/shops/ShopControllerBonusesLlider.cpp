@@ -1,5 +1,7 @@
 #include "game/shops/ShopControllerBonusesLlider.h"
 
+#include "game/audio/SoundEffectsController.h"
+#include "game/audio/UiSounds.h"
 #include "game/flow/Helpers.h"
 #include "game/shops/ShopLookup.h"
 #include "platform/core/Objects.h"
@@ -115,6 +117,7 @@ void ShopControllerBonusesLlider::Buy(const std::string& name) {
     StoredValues::SetInt("money", money - price);
     if (size_t(level) < item.valuesToAdd.size()) StoredValues::SetInt(name, item.valuesToAdd[size_t(level)]);
     StoredValues::SetInt(LevelKey(name), level + 1);
+    SoundEffectsController::Play_By_Name(UiSounds::kPurchase);
     StoredValues::Save();
     RefreshPanel();
 }

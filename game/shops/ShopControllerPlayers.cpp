@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include "game/audio/SoundEffectsController.h"
+#include "game/audio/UiSounds.h"
 
 #include "game/flow/Helpers.h"
 #include "game/flow/Leaderboard.h"
@@ -311,6 +313,7 @@ void ShopControllerPlayers::Buy() {
     }
     StoredValues::SetInt(character->Name(), 1);
     StoredValues::Save();
+    SoundEffectsController::Play_By_Name(UiSounds::kPurchase);
     RefreshPriceText();
 }
 

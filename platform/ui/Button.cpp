@@ -3,7 +3,9 @@
 namespace platform {
 
 void Button::Click() {
-    if (IsInteractable()) onClick.Raise();
+    if (!IsInteractable()) return;
+    clicked.Raise(*this);
+    onClick.Raise();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // A button: a press and a release over it make a click, which raises onClick while it is interactable.
 #pragma once
 
+#include "platform/core/Signal.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISignal.h"
 
@@ -9,6 +10,8 @@ namespace platform {
 class Button : public Selectable {
   public:
     UISignal<> onClick;
+    // Every click that goes through, on any button: one place for the game's click sound.
+    static inline Signal<Button&> clicked;
 
     // Clicks it from code, as the player would.
     void Click();

@@ -112,7 +112,7 @@ void RegisterUITypes() {
         .Field("overflow", &Text::overflow)
         .Field("richText", &Text::richText)
         .Field("lineSpacing", &Text::lineSpacing);
-    auto button = TypeRegistry::Register<Button>("Button");
+    auto button = TypeRegistry::Register<Button>("Button").Statics(&Button::clicked);
     SelectableFields(button);
     auto toggle = TypeRegistry::Register<Toggle>("Toggle");
     SelectableFields(toggle)

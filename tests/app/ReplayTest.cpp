@@ -48,19 +48,19 @@ class Replay : public ::testing::Test {
 };
 
 // Play, a key and a swipe each way, a jump and a roll, the d-pad, a flick of the stick, a held key.
-const std::string kPlay = "40 click ButtonPlay_players\n";
+const std::string kPlay = "120 click ButtonPlay_players\n";
 const std::string kScript =
-    "100 key Left\n"
-    "160 drag 400 300 700 300\n"
-    "220 key Up\n"
-    "300 key Down\n"
-    "350 pad DpadRight\n"
-    "400 stick 1 0\n"
-    "404 stick 0 0\n"
-    "450 drag 640 200 640 500\n"
-    "520 keydown A\n"
-    "530 keyup A\n"
-    "600 drag 700 300 400 300\n";
+    "160 key Left\n"
+    "220 drag 400 300 700 300\n"
+    "280 key Up\n"
+    "360 key Down\n"
+    "410 pad DpadRight\n"
+    "460 stick 1 0\n"
+    "464 stick 0 0\n"
+    "510 drag 640 200 640 500\n"
+    "580 keydown A\n"
+    "590 keyup A\n"
+    "660 drag 700 300 400 300\n";
 
 TEST_F(Replay, AReplayRepeatsTheRecordedRunFrameForFrame) {
     struct Case {

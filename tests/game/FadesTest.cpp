@@ -1,11 +1,12 @@
 // Screen fades through the real menu and game scenes: a fade to another scene darkens for about
 // 1.16 s while the old screen takes no touches, then switches; a fade-in at speed 2 takes half as long
 // as at speed 1; a fade-out without a scene leaves the overlay behind, inactive, and stays put; the
-// game scene opens from black.
+// game scene opens from black and takes no touch until it has faded in.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "game/flow/Controller.h"
 #include "game/flow/MainMenuController.h"
 #include "game/flow/StaticParams.h"
 #include "platform/core/Engine.h"
@@ -105,11 +106,22 @@ TEST(Fades, AFadeOutWithoutASceneDarkensThenPutsTheOverlayAwayAndStays) {
     EXPECT_EQ(Engine::Current().SceneName(), "mainmenu");
 }
 
-TEST(Fades, TheGameSceneOpensFromBlack) {
+TEST(Fades, TheGameSceneOpensFromBlackAndTakesNoTouchUntilItHasFadedIn) {
     GameHarness game;
     ASSERT_TRUE(game.Start("Game_Runner"));
     game.Step();
     ASSERT_TRUE(FadeShown());
     EXPECT_GT(FadeImage()->color.a, 0.9f);
+    ASSERT_TRUE(game.StepUntil(
+        [] {
+            return Controller::instance && Controller::instance->loadPercent == 100 &&
+                   !Controller::instance->goPanelLoading->ActiveSelf();
+        },
+        600));
+    ASSERT_TRUE(FadeShown()) << "the shop is on screen before the dark has lifted";
+    game.Click("ButtonPlay_players");
+    EXPECT_NE(Controller::instance->currentGameMenu, GameMenu::game) << "the dark took the press";
     EXPECT_TRUE(game.StepUntil([] { return !FadeShown(); }, 75));
+    game.Click("ButtonPlay_players");
+    EXPECT_EQ(Controller::instance->currentGameMenu, GameMenu::game);
 }

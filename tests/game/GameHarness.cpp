@@ -132,7 +132,11 @@ bool GameHarness::LoadToShop() {
         },
         600);
     Step();
-    return loaded;
+    return loaded && StepUntilFadedIn();
+}
+
+bool GameHarness::StepUntilFadedIn(int frames) {
+    return StepUntil([] { return platform::Objects::Find("AutoFade") == nullptr; }, frames);
 }
 
 void GameHarness::Step(int frames) {

@@ -53,6 +53,8 @@ class GameHarness {
     bool Start(const std::string& scene);
     // Starts "Game_Runner" and steps until its loading has handed over to the character shop.
     bool LoadToShop();
+    // A scene fades in from black, and the dark takes every touch until it is gone.
+    bool StepUntilFadedIn(int frames = 600);
     void Step(int frames = 1);
     void StepSeconds(float seconds);
     // Steps until `done` holds (checked before each frame); false when it still does not after `frames`.

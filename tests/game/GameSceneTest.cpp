@@ -145,6 +145,7 @@ TEST(GameScene, LookupsFindHiddenPanelsAndTheShopsSwitchWithButtonsAndEscape) {
     }
     EXPECT_EQ(c.goPanelGameover.Get(), Helpers::Find("PanelGameOver"));
 
+    ASSERT_TRUE(game.StepUntilFadedIn());
     game.Click("ButtonChangeShop");
     EXPECT_EQ(c.currentGameMenu, GameMenu::shopBonus);
     EXPECT_TRUE(c.goPanelShopBonuses->ActiveSelf());

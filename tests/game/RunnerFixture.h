@@ -26,14 +26,7 @@ class RunnerFixture : public ::testing::Test {
     explicit RunnerFixture(GameOptions options = {}) : game(std::move(options)) {}
 
     void SetUp() override {
-        ASSERT_TRUE(game.Start("Game_Runner"));
-        ASSERT_TRUE(game.StepUntil(
-            [] {
-                Controller* c = Controller::instance.Get();
-                return c && c->loadPercent == 100 && !c->goPanelLoading->ActiveSelf();
-            },
-            600));
-        game.Step();
+        ASSERT_TRUE(game.LoadToShop());
         StartRun();
     }
 

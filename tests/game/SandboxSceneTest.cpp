@@ -27,7 +27,8 @@ TEST(SandboxScene, ShowsItsPanelPlaysAClipAndTracksTheServerTime) {
 
     game.Click("ButtonAgain");
     game.Step(20);
-    EXPECT_EQ(game.ClipsStarted().size(), 2u) << "Again plays the clip again";
+    EXPECT_EQ(game.ClipsStarted(), (std::vector<std::string>{"button_click", "ui_click", "button_click"}))
+        << "the press clicks, and Again plays the clip again";
     EXPECT_TRUE(panel->PanelObj->ActiveSelf()) << "and brings the panel back";
 
     ASSERT_TRUE(game.StepUntil([] { return EZ_Time::isReady; }, 400));

@@ -1,14 +1,18 @@
 // Sound effects by kind and the background music through the real engine and the real clips: each kind's
 // clip, music kept out of the effects, the varying slide, the rising run of candies, the mix, the sound
-// switch silencing everything, and the music moving on when a track ends.
+// switch silencing everything, the music moving on when a track ends, and the sounds of clicks,
+// purchases, the roll, a power-up running out and the game over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "game/audio/SoundEffectsController.h"
 #include "game/audio/SoundMusicController.h"
+#include "game/audio/UiSounds.h"
+#include "game/effects/OnPlayerCoinsX2.h"
 #include "game/flow/Controller.h"
 #include "game/flow/StaticParams.h"
 #include "platform/audio/AudioClip.h"
@@ -34,6 +38,7 @@ void StartGameScene(GameHarness& game) {
     ASSERT_TRUE(game.Start("Game_Runner"));
     ASSERT_TRUE(
         game.StepUntil([] { return Controller::instance && Controller::instance->loadPercent == 100; }, 600));
+    ASSERT_TRUE(game.StepUntilFadedIn());
 }
 
 // The music as the lead will place it: a source that does not start by itself, and the behaviour.
@@ -214,4 +219,37 @@ TEST(Sound, MusicMovesToAnotherTrackWhenOneEnds) {
     }
     std::vector<std::string> heard = tracks();
     EXPECT_GT(std::set<std::string>(heard.begin(), heard.end()).size(), 1u) << "the tracks take turns";
+}
+
+TEST(Sound, TheActionsAroundTheRunEachSoundTheirOwnClip) {
+    GameHarness game;
+    ASSERT_TRUE(game.LoadToShop());
+    auto heard = [&](const std::string& part, const std::function<void()>& action) {
+        const size_t before = game.ClipsStarted().size();
+        action();
+        const std::vector<std::string>& clips = game.ClipsStarted();
+        return std::any_of(clips.begin() + long(before), clips.end(),
+                           [&](const std::string& clip) { return clip.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(heard(UiSounds::kClick, [&] { game.Click("ButtonNext_players"); }));
+    game.StepSeconds(1.6f);
+    StoredValues::SetInt("money", 0);
+    EXPECT_FALSE(heard(UiSounds::kPurchase, [&] { game.Click("ButtonBuy_players"); }))
+        << "a purchase that fails is no purchase";
+    StoredValues::SetInt("money", 100000);
+    EXPECT_TRUE(heard(UiSounds::kPurchase, [&] { game.Click("ButtonBuy_players"); }));
+
+    game.Click("ButtonPlay_players");
+    game.StepSeconds(1);
+    EXPECT_TRUE(heard(UiSounds::kRoll, [&] { game.TapKey(Key::Down); }));
+    StoredValues::SetInt("CoinsX2", 1);
+    EXPECT_TRUE(heard(UiSounds::kPowerUpEnd, [&] {
+        game.engine.CreateObject("Doubler")->AddBehaviour<OnPlayerCoinsX2>();
+        game.StepSeconds(1.5f);
+    }));
+    EXPECT_TRUE(heard(UiSounds::kGameOver, [&] {
+        StaticParams::isGameOver = true;
+        Controller::instance->GameOver();
+        game.StepSeconds(0.5f);
+    }));
 }
