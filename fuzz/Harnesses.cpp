@@ -10,6 +10,7 @@
 
 #include "app/servertime/ServerOptions.h"
 #include "game/Register.h"
+#include "game/lang/Language.h"
 #include "platform/anim/AnimController.h"
 #include "platform/anim/AnimControllerReader.h"
 #include "platform/anim/Animator.h"
@@ -31,8 +32,10 @@
 #include "platform/render/Register.h"
 #include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/Register.h"
+#include "platform/ui/FontMetrics.h"
 #include "platform/ui/Register.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/web/WebUrl.h"
 
 namespace fuzz {
@@ -177,6 +180,26 @@ void Link(const uint8_t* data, size_t size) {
     platform::Device::IsWebLink(Text(data, size));
 }
 
+// A text catalogue as the game reads it, every id translated and laid out in a label's box.
+void Catalogue(const uint8_t* data, size_t size) {
+    Language::ReadCatalogue(Text(data, size));
+    platform::TextLayoutResult laid;
+    for (int id = 0; id <= static_cast<int>(TextMessage::Andcontinue) + 1; ++id) {
+        const std::string line = Language::Translate(static_cast<TextMessage>(id));
+        std::string plain;
+        std::vector<platform::TextSpan> spans;
+        platform::ParseRichText(line, plain, spans);
+        platform::TextLayoutInput in;
+        in.plain = plain;
+        in.spans = &spans;
+        in.font = "DejaVuSans-Bold";
+        in.fontSize = 24;
+        in.width = 300;
+        platform::LayOutText(in, platform::FontMetrics::Current(), laid);
+    }
+    Language::actualText.clear();
+}
+
 void ServerOptions(const uint8_t* data, size_t size) {
     // Arguments split at zero bytes, as a command line arrives.
     std::vector<std::string> args{"servertime"};
@@ -204,7 +227,7 @@ const std::vector<Target>& Targets() {
         {"datafile", DataFile},           {"anim", AnimController},   {"sound", SoundRecipe},
         {"input", InputScript},           {"servertime", ServerTime}, {"richtext", RichText},
         {"settings", BuildSettings},      {"material", Material},     {"link", Link},
-        {"serveroptions", ServerOptions},
+        {"serveroptions", ServerOptions}, {"catalogue", Catalogue},
     };
     return targets;
 }

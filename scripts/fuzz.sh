@@ -12,7 +12,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
 out=build/fuzz
-targets=(datafile anim sound input servertime richtext settings material link serveroptions)
+targets=(datafile anim sound input servertime richtext settings material link serveroptions catalogue)
 
 # Copies files matching the patterns under assets/ and tests/ into a target's corpus, named by content.
 seed() {
@@ -31,6 +31,7 @@ seed anim '*.anim'
 seed sound '*.sound'
 seed material '*.mat'
 seed settings 'settings.json'
+seed catalogue '*.txt'
 
 failed=0
 printf '%-14s %14s %8s\n' target executions findings

@@ -46,12 +46,12 @@ bool BreaksLines(TextMessage id) {
 }
 
 // Empty lines stay, and so does a carriage return before a line feed: line N must stay id N.
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));
+        lines.emplace_back(text.substr(start, end - start));
+    lines.emplace_back(text.substr(start));
     return lines;
 }
 
@@ -73,7 +73,11 @@ void Language::OnCreate() {
         actualText.clear();
         return;
     }
-    actualText = SplitLines(sourceTexts->text);
+    ReadCatalogue(sourceTexts->text);
+}
+
+void Language::ReadCatalogue(std::string_view text) {
+    actualText = SplitLines(text);
 }
 
 void Language::OnSceneLoaded(const std::string&) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/lang/TextMessage.h"
@@ -27,6 +28,8 @@ class Language : public platform::Behaviour {
     void OnSceneLoaded(const std::string& scene) override;
 
     static std::string Translate(TextMessage _tm);
+    // A catalogue's text, one line per id, as the translations from now on.
+    static void ReadCatalogue(std::string_view text);
     static void SetKyrillicFont();
     static const platform::FontAsset* DefineTextFont();
 
