@@ -53,7 +53,9 @@ void RunnerBot::OnFrame() {
         const char* level = Controller::targetRunnerLevelType == RunnerLevelType::Village ? "LevelVillage"
                             : Controller::targetRunnerLevelType == RunnerLevelType::Hutor ? "LevelHutor"
                                                                                           : "LevelCity";
-        if (!Press(level)) Press("ButtonFreeRun");
+        // A menu answers a press a moment later: pressing on meanwhile would press twice.
+        if (platform::Time::GameTime() - menuPressed_ < kMenuPatience) return;
+        if (Press(level) || Press("ButtonFreeRun")) menuPressed_ = platform::Time::GameTime();
         return;
     }
     if (!StaticParams::isGameOver && runner) {
@@ -74,7 +76,9 @@ void RunnerBot::OnFrame() {
         ++deaths;
         overSince_ = platform::Time::GameTime();
     }
-    if (c->currentGameMenu == GameMenu::shopPlayer && c->loadPercent == 100) Press("ButtonPlay_players");
+    if (c->currentGameMenu == GameMenu::shopPlayer && c->loadPercent == 100 &&
+        platform::Time::GameTime() - menuPressed_ >= kMenuPatience && Press("ButtonPlay_players"))
+        menuPressed_ = platform::Time::GameTime();
     if (c->currentGameMenu != GameMenu::game) return;
     // The game-over screen: continue by video every other time, skip the other times, and leave by
     // the shop button when no video comes.

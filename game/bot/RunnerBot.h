@@ -50,7 +50,9 @@ class RunnerBot : public platform::Behaviour {
     float underBarUntilZ_ = -1e9f;
     void StartRoll(PlayerMoveVer3& runner);
     bool releaseNext_ = false;
-    double overSince_ = 0;   // when the last run ended
+    double overSince_ = 0;
+    static constexpr double kMenuPatience = 0.5;  // seconds between presses on a menu
+    double menuPressed_ = -10;   // when the last run ended
     bool answered_ = false;  // the game-over screen's offer was answered
     float releaseAt_[2] = {0, 0};
     bool running_ = false;
