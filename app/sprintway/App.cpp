@@ -1,6 +1,8 @@
 #include "app/sprintway/App.h"
 
+#include <signal.h>
 #include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,9 +81,24 @@ void TakeStart(const RunRecording& recording, Options& options) {
         setenv(name.c_str(), value.c_str(), 1);
 }
 
+// A stop asked for from outside ends the frame loop as closing the window does, so the game ends its
+// engine and closes the store like any other quit.
+void StopOnSignal(int) {
+    platform::Device::Quit();
+}
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = StopOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
+    CatchStopSignals();
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

@@ -2,6 +2,7 @@
 // opening links. The front end (or a test) sets what it knows; the rest is read from the system.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@ class Device {
     static std::filesystem::path DataFolder();
     static void SetDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
 
+    // Safe from a signal handler.
     static void Quit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }
     static void ResetQuit() { quitRequested_ = false; }
@@ -45,7 +47,7 @@ class Device {
     static inline int memoryOverride_ = 0;
     static inline std::string languageOverride_;
     static inline std::filesystem::path dataFolder_;
-    static inline bool quitRequested_ = false;
+    static inline std::atomic<bool> quitRequested_ = false;
     static inline std::function<void(const std::string&)> opener_;
 };
 

@@ -1,16 +1,21 @@
-// The executable's contract: headless runs of N frames, and clear failures for bad scenes and files.
+// The executable's contract: headless runs of N frames, clear failures for bad scenes and files, and
+// a clean stop on a stop signal.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
-#include "tests/app/GameProcess.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/app/GameProcess.h"
 
 namespace {
 
@@ -116,5 +121,36 @@ TEST(App, TraceWritesTheRunStateOfEveryFrameAndClicksFindTheirObjects) {
     r = RunGame({"--headless", "--road", "Moon"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("--road needs City, Village or Hutor"), std::string::npos) << r.err;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(App, AStopSignalEndsTheRunCleanlyAtAFrameBoundary) {
+    auto dir = std::filesystem::temp_directory_path() / ("sprintway-stop-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto trace = dir / "trace.jsonl";
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        std::filesystem::remove(trace);
+        pid_t game = testing_support::StartGameProcess(
+            {"--headless", "--bot", "--road", "City", "--frames", "100000000", "--trace", trace.string(),
+             "--data-dir", (dir / "data").string()},
+            dir / "stderr.txt");
+        ASSERT_GT(game, 0);
+        // Well into a run: the bot has pressed through the menus.
+        auto frames = [&] {
+            std::ifstream in(trace);
+            return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+        };
+        for (int i = 0; i < 3000 && frames() < 600; ++i)
+            usleep(10000);
+        kill(game, sig);
+        EXPECT_EQ(testing_support::WaitGameProcess(game), 0) << "stopped, not killed";
+        std::ifstream in(trace);
+        long lines = 0;
+        for (std::string line; std::getline(in, line); ++lines)
+            ASSERT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << "line " << lines;
+        EXPECT_GE(lines, 600);
+    }
     std::filesystem::remove_all(dir);
 }

@@ -8,7 +8,7 @@ extern char** environ;
 
 namespace testing_support {
 
-int RunGameProcess(std::vector<std::string> args, const std::filesystem::path& errFile) {
+pid_t StartGameProcess(std::vector<std::string> args, const std::filesystem::path& errFile) {
     args.insert(args.begin(), SPRINTWAY_EXE);
     std::vector<char*> argv;
     for (auto& a : args)
@@ -18,15 +18,21 @@ int RunGameProcess(std::vector<std::string> args, const std::filesystem::path& e
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int code = -1;
-    if (posix_spawn(&pid, SPRINTWAY_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    pid_t pid = -1;
+    if (posix_spawn(&pid, SPRINTWAY_EXE, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    return code;
+    return pid;
+}
+
+int WaitGameProcess(pid_t pid) {
+    if (pid < 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunGameProcess(std::vector<std::string> args, const std::filesystem::path& errFile) {
+    return WaitGameProcess(StartGameProcess(std::move(args), errFile));
 }
 
 }  // namespace testing_support
