@@ -5,6 +5,7 @@
 #include "game/flow/Controller.h"
 #include "game/flow/StaticParams.h"
 #include "game/pickups/OnBonusCoin.h"
+#include "game/runner/PlayerMoveVer3.h"
 #include "game/track/BonusPosition.h"
 #include "game/track/OnBonusGlobal.h"
 #include "game/track/TrackBonusController.h"
@@ -109,6 +110,27 @@ void Track::ShowHiddenAgain() {
     list_hiddenElements.clear();
 }
 
+namespace {
+
+// Far enough behind the runner that nothing can turn back for it, and off screen.
+constexpr float kPassedBehind = 40;
+
+// A run can last for hours: power-ups left behind (or taken) would otherwise pile up until the next
+// run start, each still animated.
+void ForgetPassedBonuses(std::vector<platform::ObjectRef>& dropped) {
+    PlayerMoveVer3* runner = StaticParams::player.Get();
+    const float behind = runner ? runner->Object().Position().z - kPassedBehind : -1e30f;
+    std::erase_if(dropped, [behind](platform::ObjectRef& ref) {
+        platform::SceneObject* bonus = ref.Get();
+        if (!bonus) return true;
+        if (bonus->Position().z >= behind) return false;
+        platform::Objects::Destroy(bonus);
+        return true;
+    });
+}
+
+}  // namespace
+
 void Track::DropBonus() {
     StaticParams* params = Params();
     if (list_goBonusesOnTerrain.empty() || !params || params->list_Bonuses.empty()) return;
@@ -120,8 +142,10 @@ void Track::DropBonus() {
     if (!bonus) return;
     platform::SceneObject* copy =
         platform::Objects::Instantiate(*bonus, coin->Object().Position(), glm::quat(1, 0, 0, 0));
-    if (Controller* controller = Controller::instance.Get())
+    if (Controller* controller = Controller::instance.Get()) {
+        ForgetPassedBonuses(controller->list_BonusesOnScene);
         controller->list_BonusesOnScene.emplace_back(copy);
+    }
     coin->AddToHidden();
 }
 

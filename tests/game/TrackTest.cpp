@@ -1,5 +1,6 @@
 // Road sections through the real templates: coin layout, length, hiding and showing again, power-up
-// drops, spinning coins, and a road that a careful player can always get through at top speed.
+// drops and what is left of them behind a long run, spinning coins, and a road that a careful player can
+// always get through at top speed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "game/flow/Controller.h"
 #include "game/flow/StaticParams.h"
 #include "game/pickups/OnBonusCoin.h"
+#include "game/runner/PlayerMoveVer3.h"
 #include "game/track/BonusPosition.h"
 #include "game/track/OnBonusGlobal.h"
 #include "game/track/Track.h"
@@ -418,4 +420,43 @@ TEST(Track, EverySectionCanBeGotThroughAtTopSpeed) {
             }
         }
     }
+}
+
+TEST(Track, PowerUpsLeftFarBehindGoAtTheNextDropAndTheOnesAheadStay) {
+    GameHarness game(RealTemplates());
+    ASSERT_TRUE(game.Start("Empty"));
+    PrepareRunState();
+    SceneObject* holder = Objects::Create("RunnerHolder");
+    holder->SetActive(false);
+    StaticParams::player = holder->AddBehaviour<PlayerMoveVer3>();
+    Track* track = Spawn("Sections/City/section02");
+    ASSERT_TRUE(track);
+    auto& onScene = Controller::instance->list_BonusesOnScene;
+    track->DropBonus();
+    track->ShowHiddenAgain();
+    ASSERT_EQ(onScene.size(), 1u);
+    ObjectRef first = onScene[0];
+
+    // A long run: the runner far down the road, the section recycled ahead of it again and again.
+    for (int lap = 1; lap <= 50; ++lap) {
+        holder->SetPosition({0, 0, 1000.0f * lap});
+        track->Object().SetPosition({0, 0, 1000.0f * lap + 100});
+        track->DropBonus();
+        track->ShowHiddenAgain();
+        game.Step();
+        ASSERT_LE(onScene.size(), 2u) << "lap " << lap;
+    }
+    EXPECT_EQ(first.Get(), nullptr) << "the first drop, left behind, is gone";
+    ASSERT_FALSE(onScene.empty());
+    EXPECT_NE(onScene.back().Get(), nullptr) << "the drop ahead stays";
+
+    // One ahead of the runner is never taken away, however many drops follow.
+    holder->SetPosition({0, 0, 0});
+    ObjectRef ahead = onScene.back();
+    for (int drop = 0; drop < 5; ++drop) {
+        track->DropBonus();
+        track->ShowHiddenAgain();
+    }
+    game.Step();
+    EXPECT_NE(ahead.Get(), nullptr);
 }
