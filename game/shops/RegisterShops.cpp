@@ -1,6 +1,7 @@
 #include "game/shops/RegisterShops.h"
 
 #include "game/shops/ColorWorker.h"
+#include "game/shops/Promo.h"
 #include "game/shops/PromoPlayer.h"
 #include "game/shops/ShopControllerBonusesLlider.h"
 #include "game/shops/ShopControllerPlayers.h"
@@ -10,4 +11,5 @@ void RegisterShops() {
     ShopControllerBonusesLlider::Register();
     ColorWorker::Register();
     PromoPlayer::Register();
+    Promo::Register();
 }

@@ -1,5 +1,6 @@
 #include "platform/frontend/UiDrawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <glm/glm.hpp>
@@ -179,6 +180,52 @@ void UiDrawer::DrawRoundedRect(const PixelRect& rect, float radius, Color color)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
             Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j], color);
+        }
+}
+
+void UiDrawer::QuadColors(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                          const Color (&corners)[4]) {
+    auto base = uint32_t(vertices_.size());
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v1, v1, v0, v0};
+    for (int i = 0; i < 4; ++i) {
+        const Color& c = corners[i];
+        vertices_.push_back(
+            {xs[i], ys[i], us[i], vs[i], Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), 128, {}});
+    }
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        indices_.push_back(base + i);
+    batches_.back().count += 6;
+}
+
+void UiDrawer::DrawGradientRect(const PixelRect& rect, float radius, Color from, Color to, bool vertical) {
+    if (rect.Empty() || (from.a <= 0 && to.a <= 0)) return;
+    radius = std::max(0.0f, std::min({radius, rect.width / 2, rect.height / 2}));
+    auto at = [&](float x, float y) {
+        float t = vertical ? (y - rect.y) / rect.height : (x - rect.x) / rect.width;
+        return Color::Lerp(from, to, glm::clamp(t, 0.0f, 1.0f));
+    };
+    if (radius < 0.5f) {
+        const AtlasRect& s = atlas_.Solid();
+        float x1 = rect.Right(), y1 = rect.Top();
+        QuadColors(rect.x, rect.y, x1, y1, s.u0, s.vTop, s.u1, s.vBottom,
+                   {at(rect.x, rect.y), at(x1, rect.y), at(x1, y1), at(rect.x, y1)});
+        return;
+    }
+    // The nine quads of DrawRoundedRect, each corner coloured where it stands.
+    float pad = radius * float(UiAtlas::kCirclePad) / float(UiAtlas::kCircleRadius);
+    float xs[4] = {rect.x - pad, rect.x + radius, rect.Right() - radius, rect.Right() + pad};
+    float ys[4] = {rect.y - pad, rect.y + radius, rect.Top() - radius, rect.Top() + pad};
+    const AtlasRect& c = atlas_.Circle();
+    float um = (c.u0 + c.u1) / 2, vm = (c.vTop + c.vBottom) / 2;
+    float us[4] = {c.u0, um, um, c.u1};
+    float vs[4] = {c.vBottom, vm, vm, c.vTop};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            QuadColors(
+                xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j],
+                {at(xs[i], ys[j]), at(xs[i + 1], ys[j]), at(xs[i + 1], ys[j + 1]), at(xs[i], ys[j + 1])});
         }
 }
 

@@ -29,6 +29,8 @@ class UiDrawer {
     void DrawRect(const PixelRect& rect, Color color);
     // A rectangle with rounded corners of `radius` pixels (the sliced look of buttons and panels).
     void DrawRoundedRect(const PixelRect& rect, float radius, Color color);
+    // The same shape shading from `from` at the left (bottom, when vertical) to `to` at the right (top).
+    void DrawGradientRect(const PixelRect& rect, float radius, Color from, Color to, bool vertical);
     void DrawText(const GlyphLayout& layout);
     // One line at a baseline position, kerned, for overlays that do no layout.
     void DrawText(std::string_view text, float x, float baseline, float size, Color color);
@@ -59,6 +61,9 @@ class UiDrawer {
     };
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color color,
               uint8_t edge = 128, float slant = 0);
+    // Corner colours: bottom left, bottom right, top right, top left.
+    void QuadColors(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                    const Color (&corners)[4]);
     void Glyph(const FontGlyph& g, float x, float baseline, float size, Color color, uint8_t edge,
                float slant);
     void StartBatch();

@@ -42,7 +42,10 @@ void UiModelDrawer::Draw(const UIDrawList& list, Graphics& graphics, const Windo
             ui.SetClip(item.clipped ? &clip : nullptr);
             if (item.kind == DrawKind::Image) {
                 float corner = std::max({item.border.x, item.border.y, item.border.z, item.border.w});
-                if (item.sliced && corner > 0)
+                if (item.gradient != 0)
+                    ui.DrawGradientRect(ToPixels(item.rect), item.sliced ? corner : 0, item.color,
+                                        item.gradientColor, item.gradient == 2);
+                else if (item.sliced && corner > 0)
                     ui.DrawRoundedRect(ToPixels(item.rect), corner, item.color);
                 else
                     ui.DrawRect(ToPixels(item.rect), item.color);

@@ -15,6 +15,8 @@ void AddImage(const UINode& n, const Image& image, UIDrawItem& item) {
     item.sliced = image.sliced;
     glm::vec2 s = glm::abs(n.scale);
     item.border = image.border * glm::vec4(s.x, s.y, s.x, s.y);
+    item.gradient = uint8_t(image.gradient);
+    if (image.gradient != Gradient::None) item.gradientColor = image.DrawGradientColor();
     if (image.filled) {
         float f = glm::clamp(image.fillAmount, 0.0f, 1.0f);
         if (image.fillMethod == FillMethod::Horizontal) {

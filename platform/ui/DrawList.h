@@ -38,6 +38,9 @@ struct UIDrawItem {
     bool sliced = false;
     glm::vec4 border{0};  // pixels: left, bottom, right, top
     Rect uv{0, 0, 1, 1};  // the part of the picture shown
+    // A gradient from `color` (left or bottom) to `gradientColor` (right or top); 0 none, 1 across, 2 up.
+    uint8_t gradient = 0;
+    Color gradientColor;
     // Texts: runs [firstRun, firstRun + runCount) of the list's runs.
     uint32_t firstRun = 0, runCount = 0;
     const std::string* font = nullptr;

@@ -78,6 +78,8 @@ void RegisterUITypes() {
     EnumNames<ScaleMode>::Set({{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
                                {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
     EnumNames<FillMethod>::Set({{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
+    EnumNames<Gradient>::Set(
+        {{"None", Gradient::None}, {"Horizontal", Gradient::Horizontal}, {"Vertical", Gradient::Vertical}});
     TypeRegistry::Register<UIRect>("UIRect")
         .Field("anchorMin", &UIRect::anchorMin)
         .Field("anchorMax", &UIRect::anchorMax)
@@ -102,7 +104,9 @@ void RegisterUITypes() {
         .Field("border", &Image::border)
         .Field("filled", &Image::filled)
         .Field("fillMethod", &Image::fillMethod)
-        .Field("fillAmount", &Image::fillAmount);
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("gradient", &Image::gradient)
+        .Field("gradientColor", &Image::gradientColor);
     auto text = TypeRegistry::Register<Text>("Text");
     GraphicFields(text)
         .Field("text", &Text::text)

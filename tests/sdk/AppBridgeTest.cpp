@@ -61,3 +61,11 @@ TEST_F(AppBridgeTest, OnlyWebLinksReachTheOpener) {
     EXPECT_EQ(AppBridge::StoreLink("com.example.promoted"),
               "https://store.example/apps/details?id=com.example.promoted");
 }
+
+TEST_F(AppBridgeTest, AStoreLinkIsMadeOnlyForAPackageName) {
+    for (const char* package : {"com.example.promoted", "Game", "a.b_2.C3"})
+        EXPECT_NE(AppBridge::StoreLink(package), "") << package;
+    for (const char* package : {"", ".com", "com.", "com..example", "com.1st", "com.example&id=evil",
+                                "com.example/../x", "com example", "_x.y"})
+        EXPECT_EQ(AppBridge::StoreLink(package), "") << package;
+}

@@ -133,3 +133,30 @@ TEST_F(ColorPickerControl, PressAndDragOnTheControlPickThroughThePointerRouting)
     Tap({700, 400});  // off the control
     EXPECT_EQ(changes.size(), before);
 }
+
+TEST_F(ColorPickerControl, ItsBoxAndMarkersFollowTheColourChosen) {
+    StartEngine();
+    RegisterUITypes();
+    RegisterSdkTypes();
+    SceneObject* canvas = Objects::Create("Canvas");
+    canvas->AddBehaviour<Canvas>();
+    SceneObject* o = Objects::Create("Picker", canvas);
+    SceneObject* box = Objects::Create("Box", o);
+    auto* fill = box->AddBehaviour<Image>();
+    SceneObject* marker = Objects::Create("Marker", box);
+    auto* swatch = Objects::Create("Swatch", marker)->AddBehaviour<Image>();
+    SceneObject* strip = Objects::Create("Strip", o);
+    SceneObject* hueMarker = Objects::Create("Marker", strip);
+    auto* picker = o->AddBehaviour<ColorPicker>();
+    Frames(1);
+    EXPECT_EQ(UIRect::Of(*box).anchorMax.x, picker->boxRight) << "the box laid out on its span";
+    EXPECT_EQ(UIRect::Of(*strip).anchorMin.x, picker->stripLeft);
+
+    picker->SetColor({0.25f, 0.5f, 0.5f, 1});  // hue 1/2, saturation 1/2, value 1/2
+    Frames(1);
+    ExpectNear(fill->color, {0, 1, 1, 1});
+    ExpectNear(swatch->color, {0.25f, 0.5f, 0.5f, 1});
+    EXPECT_NEAR(UIRect::Of(*marker).anchorMin.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(UIRect::Of(*marker).anchorMin.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(UIRect::Of(*hueMarker).anchorMin.y, 0.5f, 1e-4f);
+}

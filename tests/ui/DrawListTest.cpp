@@ -72,3 +72,20 @@ TEST(DrawList, CanvasesBySortingLayerAndOrderThenElementsByHierarchy) {
     EXPECT_EQ(DrawnNames(t), (std::vector<std::string>{"Marker", "Popup", "Icon", "Score", "Panel"}));
     SortingLayers::Set({"Default"});
 }
+
+TEST(DrawList, AGradientCarriesBothEndsTintedAndItsDirection) {
+    UIEngine t;
+    Canvas* canvas = MakeCanvas("Canvas");
+    SceneObject* o = MakeImage(&canvas->Object(), "Shade", {0, 0}, {100, 50});
+    auto* image = o->GetBehaviour<Image>();
+    image->color = {1, 1, 1, 1};
+    image->gradient = Gradient::Vertical;
+    image->gradientColor = {0, 0, 0, 0.5f};
+    image->SetTint({0.5f, 0.5f, 0.5f, 1});
+    t.Frames(1);
+    const UIDrawList& list = t.UI().BuildDrawList();
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0].gradient, uint8_t(Gradient::Vertical));
+    EXPECT_EQ(list.items[0].color, Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(list.items[0].gradientColor, Color(0, 0, 0, 0.5f));
+}

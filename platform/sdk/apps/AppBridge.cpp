@@ -38,7 +38,24 @@ bool AppBridge::OpenLink(std::string_view url) {
     return Device::OpenLink(url);
 }
 
+bool AppBridge::IsPackageName(std::string_view package) {
+    bool partStart = true;
+    for (char c : package) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '.') {
+            if (partStart) return false;
+            partStart = true;
+        } else if (std::isalpha(u) || (!partStart && (std::isdigit(u) || c == '_'))) {
+            partStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !package.empty() && !partStart;
+}
+
 std::string AppBridge::StoreLink(std::string_view package) {
+    if (!IsPackageName(package)) return {};
     return BuildSettings::GetString(settings::kStoreLinkPrefix) + std::string(package);
 }
 

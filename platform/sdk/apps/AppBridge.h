@@ -43,8 +43,11 @@ class AppBridge {
     // http and https links only, handed to the platform's opener (the desktop's, without a shell; a
     // headless run logs them). False when refused.
     static bool OpenLink(std::string_view url);
-    // The build setting's store-link prefix followed by the package.
+    // The build setting's store-link prefix followed by the package; empty when the package is not a
+    // package name, so nothing else rides into the link.
     static std::string StoreLink(std::string_view package);
+    // Dot-separated parts of letters, digits and underscores, each starting with a letter.
+    static bool IsPackageName(std::string_view package);
 };
 
 }  // namespace platform
