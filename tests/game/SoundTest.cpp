@@ -231,7 +231,7 @@ TEST(Sound, TheActionsAroundTheRunEachSoundTheirOwnClip) {
         return std::any_of(clips.begin() + long(before), clips.end(),
                            [&](const std::string& clip) { return clip.find(part) != std::string::npos; });
     };
-    EXPECT_TRUE(heard(UiSounds::kClick, [&] { game.Click("ButtonNext_players"); }));
+    EXPECT_TRUE(heard(UiSounds::kClick, [&] { game.Click("ButtonPrev_players"); }));  // on to player1
     game.StepSeconds(1.6f);
     StoredValues::SetInt("money", 0);
     EXPECT_FALSE(heard(UiSounds::kPurchase, [&] { game.Click("ButtonBuy_players"); }))
