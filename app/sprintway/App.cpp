@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/sprintway/AssetsFolder.h"
 #include "app/sprintway/InputRecorder.h"
 #include "app/sprintway/Modules.h"
 #include "app/sprintway/Options.h"
@@ -123,6 +124,7 @@ int RunApp(int argc, char** argv) {
         TakeStart(recording, options);
     }
 
+    options.assets = FindAssets(options.assets).string();
     if (!options.dataDir.empty()) platform::Device::SetDataFolder(options.dataDir);
     platform::Device::SetScreenSize(options.width, options.height);
     if (!ApplySettings(options, error)) {
@@ -152,7 +154,7 @@ int RunApp(int argc, char** argv) {
     int code = 0;
     {
         platform::EngineConfig config;
-        config.assets = options.assets.empty() ? std::string(SPRINTWAY_ASSETS_DIR) : options.assets;
+        config.assets = options.assets;
         config.seed = options.seed;
         platform::Engine engine(config);
         // First of the systems, so it sees the frame's input before an overlay can take it away.

@@ -30,9 +30,9 @@ void AddImage(const UINode& n, const Image& image, UIDrawItem& item) {
 }
 
 void AddText(const UINode& n, Text& text, UIDrawItem& item, std::vector<UITextRun>& runs) {
-    const TextLayoutResult& layout = text.Layout(item.rect.width, std::abs(n.scale.y));
+    const TextLayoutResult& layout = text.Layout(item.rect.width, item.rect.height, std::abs(n.scale.y));
     item.font = &text.font;
-    item.fontSize = text.fontSize * std::abs(n.scale.y);
+    item.fontSize = text.LaidOutFontSize() * std::abs(n.scale.y);
     item.alignment = text.alignment;
     item.firstRun = uint32_t(runs.size());
     const Rect& r = item.rect;

@@ -115,7 +115,9 @@ void RegisterUITypes() {
         .Field("alignment", &Text::alignment)
         .Field("overflow", &Text::overflow)
         .Field("richText", &Text::richText)
-        .Field("lineSpacing", &Text::lineSpacing);
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("bestFit", &Text::bestFit)
+        .Field("minFontSize", &Text::minFontSize);
     auto button = TypeRegistry::Register<Button>("Button").Statics(&Button::clicked);
     SelectableFields(button);
     auto toggle = TypeRegistry::Register<Toggle>("Toggle");

@@ -34,26 +34,54 @@ void Text::Parse() {
 }
 
 const TextLayoutResult& Text::Layout(float width, float pixelsPerUnit) {
+    return Layout(width, -1, pixelsPerUnit);
+}
+
+const TextLayoutResult& Text::Layout(float width, float height, float pixelsPerUnit) {
     Parse();
     float fontPx = fontSize * pixelsPerUnit;
     bool wrap = overflow != TextOverflow::Overflow;
+    bool fitting = bestFit && height >= 0;
     Cache& c = cache_;
     // Without wrapping only the alignment depends on the width.
-    bool sameWidth = c.width == width || (!wrap && HorizontalOf(alignment) == HorizontalAlign::Left &&
-                                          HorizontalOf(c.alignment) == HorizontalAlign::Left);
+    bool sameWidth =
+        c.width == width || (!wrap && !fitting && HorizontalOf(alignment) == HorizontalAlign::Left &&
+                             HorizontalOf(c.alignment) == HorizontalAlign::Left);
     if (c.laidOut && sameWidth && c.fontPx == fontPx && c.scale == pixelsPerUnit && c.font == font &&
         c.lineSpacing == lineSpacing && HorizontalOf(c.alignment) == HorizontalOf(alignment) &&
-        c.overflow == overflow && c.metrics == FontMetrics::Version())
+        c.overflow == overflow && c.metrics == FontMetrics::Version() && c.bestFit == fitting &&
+        (!fitting || (c.height == height && c.minFontSize == minFontSize)))
         return c.layout;
     c.font = font;
     c.fontPx = fontPx;
     c.scale = pixelsPerUnit;
     c.width = width;
+    c.height = height;
     c.lineSpacing = lineSpacing;
     c.alignment = alignment;
     c.overflow = overflow;
     c.metrics = FontMetrics::Version();
+    c.bestFit = fitting;
+    c.minFontSize = minFontSize;
     c.laidOut = true;
+    c.fittedSize = fontSize;
+    LayOut(fontPx, width, pixelsPerUnit);
+    c.unbroken = wrap ? MeasureUnbroken() : c.layout.width;
+    if (fitting) {
+        // Whole canvas units down from the set size, so the steps look the same at every resolution. A
+        // word longer than the width stays one line wider than it, so the width is checked too.
+        auto fits = [&] { return c.layout.height <= height + 0.5f && c.layout.width <= width + 0.5f; };
+        for (float size = fontSize - 1; !fits() && size >= minFontSize; size -= 1) {
+            c.fittedSize = size;
+            LayOut(size * pixelsPerUnit, width, pixelsPerUnit);
+        }
+    }
+    return c.layout;
+}
+
+void Text::LayOut(float fontPx, float width, float pixelsPerUnit) {
+    Cache& c = cache_;
+    bool wrap = overflow != TextOverflow::Overflow;
     TextLayoutInput in;
     in.plain = c.plain;
     in.spans = &c.spans;
@@ -65,8 +93,6 @@ const TextLayoutResult& Text::Layout(float width, float pixelsPerUnit) {
     in.align = HorizontalOf(alignment);
     in.lineSpacing = lineSpacing;
     LayOutText(in, FontMetrics::Current(), c.layout);
-    c.unbroken = wrap ? MeasureUnbroken() : c.layout.width;
-    return c.layout;
 }
 
 float Text::MeasureUnbroken() const {

@@ -1,7 +1,9 @@
 // A label: its text (optionally with rich-text tags), font, size in canvas units, colour, where in its
 // rectangle it sits, and what happens to lines that do not fit: Wrap breaks them and lets the text run
 // past the bottom; Overflow neither breaks nor cuts; Truncate breaks them and drops the lines that do
-// not fit the height. Its layout is kept until something it depends on changes.
+// not fit the height. With best fit, the size shrinks (down to `minFontSize`) until the text fits its
+// rectangle, so a long translation stays inside the box its short one was drawn for. Its layout is kept
+// until something it depends on changes.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -40,9 +42,15 @@ class Text : public Graphic {
     TextOverflow overflow = TextOverflow::Wrap;
     bool richText = true;
     float lineSpacing = 1;
+    bool bestFit = false;
+    float minFontSize = 10;
 
     // Laid out for a rectangle `width` pixels wide, with `pixelsPerUnit` pixels per canvas unit.
     const TextLayoutResult& Layout(float width, float pixelsPerUnit);
+    // The same for a rectangle `height` pixels high too, which best fit needs.
+    const TextLayoutResult& Layout(float width, float height, float pixelsPerUnit);
+    // The size the last layout used, in canvas units: `fontSize`, or less after best fit.
+    float LaidOutFontSize() const { return cache_.fittedSize; }
     // The text without its tags, and its styled stretches (as of the last layout).
     const std::string& PlainText() const { return cache_.plain; }
     const std::vector<TextSpan>& Spans() const { return cache_.spans; }
@@ -63,7 +71,9 @@ class Text : public Graphic {
         bool parsed = false;
         // What the layout was made for.
         std::string font;
-        float fontPx = 0, scale = 0, width = 0, lineSpacing = 0;
+        float fontPx = 0, scale = 0, width = 0, height = 0, lineSpacing = 0;
+        bool bestFit = false;
+        float minFontSize = 0, fittedSize = 0;
         TextAnchor alignment = TextAnchor::UpperLeft;
         TextOverflow overflow = TextOverflow::Wrap;
         uint32_t metrics = 0;
@@ -72,6 +82,7 @@ class Text : public Graphic {
         float unbroken = 0;  // pixels: the widest line with no breaking
     };
     void Parse();
+    void LayOut(float fontPx, float width, float pixelsPerUnit);
     float MeasureUnbroken() const;
     Cache cache_;
 };

@@ -218,3 +218,39 @@ TEST(TextLayout, ReplacedFontMetricsLayTextsOutAgain) {
     FontMetrics::SetCurrent(nullptr);
     EXPECT_EQ(t.UI().BuildDrawList().runs.size(), 1u);
 }
+
+TEST(TextLayout, BestFitShrinksByWholeUnitsUntilTheTextFitsAndNoFurther) {
+    UIEngine t;
+    Canvas* canvas = MakeCanvas("Shop");
+    SceneObject* o = Objects::Create("Price", &canvas->Object());
+    Place(o, {0, 0}, {100, 50});
+    Text* text = o->AddBehaviour<Text>();
+    text->fontSize = 30;
+    text->bestFit = true;
+    text->minFontSize = 10;
+    struct Case {
+        const char* text;
+        float size;   // 0.55 em a character and 1.2 em a line
+        size_t runs;  // 0: any
+    };
+    for (const Case& c : {
+             Case{"500", 30, 1},       // fits as it is set
+             Case{"No Money", 22, 1},  // at 23 it breaks, and two lines are 55 high
+             // The floor holds even though it does not fit.
+             Case{"far too many words for a box this small, far too many words for a box this small", 10, 0},
+             Case{"500", 30, 1},  // and back to the set size
+         }) {
+        text->text = c.text;
+        const UIDrawList& list = t.UI().BuildDrawList();
+        ASSERT_EQ(list.items.size(), 1u);
+        EXPECT_EQ(list.items[0].fontSize, c.size) << c.text;
+        if (c.runs) {
+            EXPECT_EQ(list.RunsOf(list.items[0]).size(), c.runs) << c.text;
+        }
+        for (const UITextRun& run : list.RunsOf(list.items[0]))
+            EXPECT_EQ(run.size, c.size) << c.text;
+    }
+    text->bestFit = false;
+    text->text = "No Money";
+    EXPECT_EQ(t.UI().BuildDrawList().items[0].fontSize, 30) << "without best fit the set size stays";
+}

@@ -1,0 +1,150 @@
+// The real game in the window on Mesa's software renderer, vsync off: frames per second of a run the
+// bot plays on the City road at 1280x720 and at 800x480 (the engine step, this thread's CPU time in
+// drawing and the wait for the finished frame, per frame), the process's peak memory, and the time
+// from a cold start (engine, window, font, first scene) until the main menu is on screen.
+// For the two-core figures: LP_NUM_THREADS=2 taskset -c 0,1 bench_frontend_game
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "XvfbDisplay.h"
+#include "app/sprintway/Modules.h"
+#include "app/sprintway/SdkOverlays.h"
+#include "game/bot/RunnerBot.h"
+#include "game/flow/Controller.h"
+#include "game/flow/StaticParams.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/frontend/WindowLoop.h"
+#include "platform/sdk/BuildSettings.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+bool DisplayReady(benchmark::State& state) {
+    auto& display = frontend_test::XvfbDisplay::Shared();
+    if (!display.Ready()) state.SkipWithError(("no X display: " + display.Problem()).c_str());
+    return display.Ready();
+}
+
+platform::EngineConfig GameConfig(int width, int height) {
+    static bool registered = false;
+    if (!registered) {
+        platform::Log::SetEcho(false);
+        sprintway::RegisterModules();
+        registered = true;
+    }
+    // No server clock on a benchmark machine: the daily tasks show their offline state.
+    platform::BuildSettings::Set("serverTime.url", "unsupported://nowhere");
+    platform::Device::SetScreenSize(width, height);
+    platform::EngineConfig config;
+    config.assets = SPRINTWAY_ASSETS_DIR;
+    return config;
+}
+
+platform::WindowOptions Window(int width, int height, float fixedFrameTime) {
+    platform::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.vsync = false;
+    options.audio = false;
+    options.fixedFrameTime = fixedFrameTime;
+    options.overlay = sprintway::DrawSdkOverlays;  // the banner is part of every screen
+    return options;
+}
+
+void RunOfTheGame(benchmark::State& state) {
+    if (!DisplayReady(state)) return;
+    const int width = int(state.range(0)), height = int(state.range(1));
+    Controller::targetRunnerLevelType = RunnerLevelType::City;
+    platform::Engine engine(GameConfig(width, height));
+    platform::WindowLoop loop(engine, Window(width, height, kFrame));
+    std::string error;
+    if (!engine.Start("Game_Runner") || !loop.Open(error)) {
+        state.SkipWithError(error.empty() ? "the game scene did not load" : error.c_str());
+        return;
+    }
+    RunnerBot* bot = RunnerBot::Create();
+    // Loading, the shop, Play, and a few seconds of running before anything is timed.
+    for (int i = 0; i < 1200 && StaticParams::isGameOver; ++i)
+        loop.Frame();
+    for (int i = 0; i < 180; ++i)
+        loop.Frame();
+    platform::WindowStats before = loop.Stats();
+    for (auto _ : state)
+        loop.Frame();
+    platform::WindowStats after = loop.Stats();
+    double frames = double(after.frames - before.frames);
+    state.counters["fps"] = frames / (after.seconds - before.seconds);
+    state.counters["frame_ms"] = (after.seconds - before.seconds) / frames * 1e3;
+    state.counters["step_ms"] = (after.step - before.step) / frames * 1e3;
+    state.counters["draw_cpu_ms"] = (after.drawCpu - before.drawCpu) / frames * 1e3;
+    state.counters["swap_ms"] = (after.swap - before.swap) / frames * 1e3;
+    state.counters["meshes"] = loop.GetGraphics().World().LastStats().draws;
+    state.counters["ui_batches"] = loop.GetGraphics().Ui().LastBatchCount();
+    state.counters["deaths"] = double(bot->deaths);
+    state.counters["peak_rss_mb"] = PeakRssMb();
+    loop.Close();
+}
+// A set number of frames (20 s of play), so that builds are compared over the same stretch of road.
+BENCHMARK(RunOfTheGame)
+    ->Args({1280, 720})
+    ->Args({800, 480})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1200);
+
+// From nothing to the main menu drawn: the engine, the window with its font and GL objects, the scene
+// (straight, 0; or the shipped way through the start-up screen, 1, whose designed pause and fades run
+// in real time), until the first frame of "mainmenu" has been shown.
+void StartToMainMenu(benchmark::State& state) {
+    if (!DisplayReady(state)) return;
+    const bool throughStartUp = state.range(0) == 1;
+    double seconds = 0, firstFrame = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        auto since = [&start] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        platform::Engine engine(GameConfig(1280, 720));
+        platform::WindowLoop loop(engine, Window(1280, 720, 0));
+        std::string error;
+        if (!loop.Open(error) || !engine.Start(throughStartUp ? "Preload" : "mainmenu")) {
+            state.SkipWithError(error.empty() ? "the first scene did not load" : error.c_str());
+            return;
+        }
+        loop.Frame();
+        firstFrame = since();
+        for (int i = 0; i < 2000 && engine.SceneName() != "mainmenu"; ++i)
+            loop.Frame();
+        loop.Frame();  // the menu's first frame, shown
+        seconds = since();
+        state.PauseTiming();
+        loop.Close();
+        state.ResumeTiming();
+    }
+    state.counters["first_frame_s"] = firstFrame;
+    state.counters["menu_ready_s"] = seconds;
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(StartToMainMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    frontend_test::XvfbDisplay::Shared().Stop();
+    return 0;
+}

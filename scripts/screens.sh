@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Regenerates docs/screens/: every screen of the game at 1280x720 and at 800x480, each drawn by the
+# release build in a real window under Xvfb (software GL) from scripted input at the fixed frame time.
+# A run with a power-up is found first headless: the bot plays until the trace shows one active, and
+# the window then stops a moment later on the same frame-for-frame run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target sprintway
+exec python3 - build/release/app/sprintway/sprintway docs/screens <<'PY'
+import json, os, shutil, subprocess, sys, tempfile
+
+exe, out = os.path.abspath(sys.argv[1]), sys.argv[2]
+os.makedirs(out, exist_ok=True)
+work = tempfile.mkdtemp(prefix="sprintway-screens-")
+SIZES = [(1280, 720), (800, 480)]
+
+def game(args, data):
+    return [exe, "--seed", "3", "--data-dir", os.path.join(work, data)] + args
+
+def script(name, lines):
+    path = os.path.join(work, name + ".txt")
+    with open(path, "w") as f:
+        f.write("".join(line + "\n" for line in lines))
+    return path
+
+# The first frame at which the bot's run on a road has a power-up working, plus a moment to show it.
+def power_up_frame(road):
+    trace = os.path.join(work, road + ".jsonl")
+    subprocess.run(game(["--headless", "--scene", "Game_Runner", "--road", road, "--bot", "--frames", "20000",
+                         "--trace", trace], road + "-probe"), check=True, stdout=subprocess.DEVNULL)
+    with open(trace) as f:
+        for line in f:
+            d = json.loads(line)
+            if d.get("scoreMultiplyer", 1) != 1 or d.get("coinsMultiplyer", 1) != 1 or d.get("activePowerUps"):
+                return d["frame"] + 40
+    sys.exit(f"screens: the bot took no power-up on the {road} road")
+
+# The frame a run that nobody steers has ended, plus the game-over screen's settling.
+def game_over_frame():
+    trace = os.path.join(work, "over.jsonl")
+    subprocess.run(game(["--headless", "--scene", "Game_Runner", "--frames", "3000", "--trace", trace,
+                         "--input", script("play", ["120 click ButtonPlay_players"])], "over-probe"),
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(trace) as f:
+        for line in f:
+            d = json.loads(line)
+            if d["frame"] > 130 and d["isGameOver"]:
+                return d["frame"] + 90
+    sys.exit("screens: the unsteered run never ended")
+
+SHOTS = [
+    ("loading", ["--scene", "Game_Runner"], 8, None),
+    ("shop", ["--scene", "Game_Runner"], 150, None),
+    ("colouring", ["--scene", "Game_Runner"], 170, ["120 click ButtonPaint"]),
+    ("bonus-shop", ["--scene", "Game_Runner"], 200, ["120 click ButtonChangeShop"]),
+    ("game-over", ["--scene", "Game_Runner"], game_over_frame(), ["120 click ButtonPlay_players"]),
+    ("main-menu", ["--scene", "Preload"], 150, None),
+    ("story-map", ["--scene", "map"], 120, None),
+]
+for road in ["City", "Village", "Hutor"]:
+    SHOTS.append(("run-" + road.lower(), ["--scene", "Game_Runner", "--road", road, "--bot"],
+                  power_up_frame(road), None))
+
+failed = False
+for name, args, frames, lines in SHOTS:
+    for w, h in SIZES:
+        extra = ["--input", script(name, lines)] if lines else []
+        png = os.path.join(out, f"{name}-{w}x{h}.png")
+        cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24"] + game(
+            args + extra + ["--width", str(w), "--height", str(h), "--frames", str(frames), "--screenshot", png],
+            f"{name}-{w}")
+        r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if r.returncode != 0 or not os.path.exists(png):
+            failed = True
+            print(f"screens: {name} at {w}x{h} failed:\n{r.stderr}", file=sys.stderr)
+        else:
+            print(f"screens: {png}")
+shutil.rmtree(work, ignore_errors=True)
+sys.exit(1 if failed else 0)
+PY
