@@ -1,6 +1,7 @@
 #include "platform/frontend/Graphics.h"
 
 #include <fmt/format.h>
+#include <bit>
 
 #include "platform/frontend/MeshBuffers.h"
 
@@ -55,6 +56,18 @@ MeshId Graphics::Primitive(PrimitiveType type) {
     if (type == PrimitiveType::None || index >= std::size(primitives_)) return 0;
     MeshId& id = primitives_[index];
     if (!id) id = meshes_.Add(ToMeshBuffers(platform::Primitive(type)));
+    return id;
+}
+
+MeshId Graphics::CutBox(glm::ivec3 cells) {
+    if (cells == glm::ivec3(1)) return Primitive(PrimitiveType::Box);
+    int index[3];
+    for (int k = 0; k < 3; ++k) {
+        if (cells[k] < 1 || cells[k] > kMaxBendCells || !std::has_single_bit(unsigned(cells[k]))) return 0;
+        index[k] = std::bit_width(unsigned(cells[k])) - 1;
+    }
+    MeshId& id = cutBoxes_[index[0]][index[1]][index[2]];
+    if (!id) id = meshes_.Add(ToMeshBuffers(BuildBox(cells)));
     return id;
 }
 

@@ -3,6 +3,7 @@
 // lost context (a phone going to the background) requires.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/frontend/UiDrawer.h"
 #include "platform/frontend/WorldDrawer.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/render/WorldBend.h"
 
 namespace platform {
 
@@ -38,6 +40,9 @@ class Graphics {
     MeshStore& Meshes() { return meshes_; }
     // The render model's built-in mesh, uploaded on first use; 0 for None.
     MeshId Primitive(PrimitiveType type);
+    // A unit box cut into cells (powers of two up to kMaxBendCells) for the world bend; the plain box
+    // for one cell each way.
+    MeshId CutBox(glm::ivec3 cells);
     WorldDrawer& World() { return world_; }
     UiDrawer& Ui() { return ui_; }
     const FontFace& GetFont() const { return font_; }
@@ -53,7 +58,9 @@ class Graphics {
     MeshStore meshes_;
     WorldDrawer world_;
     UiDrawer ui_;
-    MeshId primitives_[8] = {};
+    MeshId primitives_[kPrimitiveCount] = {};
+    static constexpr int kCutSizes = std::bit_width(unsigned(kMaxBendCells));  // 1, 2, 4 ... max
+    MeshId cutBoxes_[kCutSizes][kCutSizes][kCutSizes] = {};
     GlFlavour flavour_ = GlFlavour::Core33;
     bool created_ = false;
 };

@@ -66,7 +66,10 @@ void RenderModelDrawer::Draw(Engine& engine, Graphics& graphics, const WindowMet
         for (const RenderItem& item : scene.items) {
             const MeshRenderer& r = *item.renderer;
             PrimitiveType type = r.Primitive();
-            MeshId mesh = graphics.Primitive(type);
+            // Long boxes (the road, kerbs, verges) need vertices along their length to follow the bend.
+            MeshId mesh = type == PrimitiveType::Box && scene.bend.enabled
+                              ? graphics.CutBox(BendCells(item.world))
+                              : graphics.Primitive(type);
             if (!mesh) {
                 if (unknownMeshes_.insert(r.MeshName()).second)
                     Log::Warning("no mesh named \"{}\" to draw (on {})", r.MeshName(), r.Object().Path());

@@ -2,6 +2,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MaterialFile.h"
@@ -38,6 +39,15 @@ void RegisterRenderTypes() {
         .Field("pivotPosition", &WorldBend::pivotPosition)
         .Field("sidewaysAmount", &WorldBend::sidewaysAmount)
         .Field("verticalAmount", &WorldBend::verticalAmount);
+    TypeRegistry::Register<Atmosphere>("Atmosphere")
+        .Field("skyColor", &Atmosphere::skyColor)
+        .Field("fogColor", &Atmosphere::fogColor)
+        .Field("fogStart", &Atmosphere::fogStart)
+        .Field("fogEnd", &Atmosphere::fogEnd)
+        .Field("sunColor", &Atmosphere::sunColor)
+        .Field("sunIntensity", &Atmosphere::sunIntensity)
+        .Field("ambient", &Atmosphere::ambient)
+        .Field("scene", &Atmosphere::scene);
     Resources::RegisterLoader(Material::kExtension, LoadMaterialFile);
 }
 

@@ -12,6 +12,16 @@ glm::vec3 BendPoint(const BendParams& bend, glm::vec3 world) {
     return {world.x + bend.sidewaysAmount * d2, world.y + bend.verticalAmount * d2, world.z};
 }
 
+glm::ivec3 BendCells(const glm::mat4& world) {
+    glm::ivec3 cells(1);
+    for (int axis = 0; axis < 3; ++axis) {
+        float reach = glm::abs(world[axis].z);
+        while (cells[axis] < kMaxBendCells && reach > kBendCellLength * float(cells[axis]))
+            cells[axis] *= 2;
+    }
+    return cells;
+}
+
 glm::vec3 WorldBend::PivotPoint() const {
     if (SceneObject* p = pivot.Get()) return p->Position();
     return pivotPosition;

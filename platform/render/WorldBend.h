@@ -21,6 +21,15 @@ struct BendParams {
 
 glm::vec3 BendPoint(const BendParams& bend, glm::vec3 world);
 
+// The bend moves vertices only, so a long straight edge stays a chord of the curve and the road shows
+// kinks. A unit box drawn with this world matrix is cut into this many cells along each of its axes:
+// one per kBendCellLength of reach along z, rounded up to a power of two (at most kMaxBendCells) so
+// that few meshes serve every box. Under the strongest bend the game uses, a 4-unit chord strays
+// about a centimetre from the curve.
+inline constexpr float kBendCellLength = 4;
+inline constexpr int kMaxBendCells = 64;
+glm::ivec3 BendCells(const glm::mat4& world);
+
 class WorldBend : public Behaviour {
   public:
     ObjectRef pivot;             // follows this object when set

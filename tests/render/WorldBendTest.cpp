@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include "RenderTestEngine.h"
+
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WorldBend.h"
 
@@ -64,6 +67,53 @@ TEST(WorldBend, FixedPivotWhenNoObjectAndGoneWithItsObject) {
     t.engine.Destroy(holder);
     EXPECT_EQ(WorldBend::Active(), nullptr);
     EXPECT_FALSE(t.engine.System<RenderSystem>().Collect().bend.enabled);
+}
+
+// How far the drawn surface of a box strays from the bent surface: drawn edges are straight chords
+// between bent vertices, so compare each edge's midpoint with where the bend puts it.
+float WorstChordError(const MeshData& mesh, const glm::mat4& world, const BendParams& bend) {
+    float worst = 0;
+    for (size_t t = 0; t < mesh.indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            glm::vec3 a = world * glm::vec4(mesh.positions[mesh.indices[t + size_t(k)]], 1);
+            glm::vec3 b = world * glm::vec4(mesh.positions[mesh.indices[t + size_t((k + 1) % 3)]], 1);
+            glm::vec3 drawn = (BendPoint(bend, a) + BendPoint(bend, b)) * 0.5f;
+            worst = std::max(worst, glm::distance(drawn, BendPoint(bend, (a + b) * 0.5f)));
+        }
+    return worst;
+}
+
+TEST(WorldBend, LongBoxesAreCutSoTheyFollowTheCurve) {
+    // The strongest bend the game drives: -5 sideways and 6 up, at 0.0004 per unit.
+    BendParams bend{true, {0, 0, 0}, -0.002f, 0.0024f};
+    struct Case {
+        const char* what;
+        glm::mat4 world;
+        glm::ivec3 cells;
+    };
+    const glm::mat4 one(1);
+    const Case cases[] = {
+        {"road surface, 60 long, just ahead",
+         glm::scale(glm::translate(one, {0, -0.05f, 30}), {4.8f, 0.1f, 60}),
+         {1, 1, 16}},
+        {"verge far ahead", glm::scale(glm::translate(one, {13.7f, 0, 90}), {22, 0.1f, 60}), {1, 1, 16}},
+        {"a long box turned across the road runs along z by its local x",
+         glm::scale(glm::rotate(glm::translate(one, {0, 0, 40}), glm::half_pi<float>(), {0, 1, 0}),
+                    {60, 1, 1}),
+         {16, 1, 1}},
+        {"lane dash", glm::scale(glm::translate(one, {0.7f, 0, 57.5f}), {0.1f, 0.02f, 2.2f}), {1, 1, 1}},
+        {"bus", glm::scale(glm::translate(one, {0, 1.2f, 45}), {1.2f, 2.4f, 5}), {1, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        glm::ivec3 cells = BendCells(c.world);
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_LT(WorstChordError(BuildBox(cells), c.world, bend), 0.02f);
+    }
+    // Uncut, the 60-unit road sags by metres between its ends: the kink this avoids.
+    EXPECT_GT(WorstChordError(Primitive(PrimitiveType::Box), cases[0].world, bend), 1.0f);
+    // However long, the cells stop at the cap.
+    EXPECT_EQ(BendCells(glm::scale(one, {1, 1, 10000})), glm::ivec3(1, 1, kMaxBendCells));
 }
 
 }  // namespace
