@@ -61,6 +61,9 @@ void GameSettings::Load() {
     if (HasStoredWindowMode()) {
         windowWidth = StoredValues::GetInt(kWindowWidth);
         windowHeight = StoredValues::GetInt(kWindowHeight);
+    } else if (UsableSize(platform::Device::ScreenWidth(), platform::Device::ScreenHeight())) {
+        windowWidth = platform::Device::ScreenWidth();  // the size the window opened with
+        windowHeight = platform::Device::ScreenHeight();
     }
     auto loaded = DefaultKeys();
     for (int a = 0; a < kActions; ++a)

@@ -47,10 +47,14 @@ bool PauseController::CanPause() {
 }
 
 void PauseController::OnFrame() {
+    const bool settingsShown = PanelSettings::instance && PanelSettings::instance->IsShown();
+    // The settings panel stands in for the pause panel while it is up.
+    if (isPaused && !counting_ && goPanelPause && goPanelPause->ActiveSelf() == settingsShown)
+        Show(goPanelPause, !settingsShown);
     if (!platform::Input::KeyPressed(platform::Key::P)) return;
     if (!isPaused)
         Pause();
-    else if (!counting_ && !(PanelSettings::instance && PanelSettings::instance->IsShown()))
+    else if (!counting_ && !settingsShown)
         Resume();
 }
 
