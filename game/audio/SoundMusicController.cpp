@@ -52,5 +52,6 @@ void SoundMusicController::SwotchON_OFFSound() {
 }
 
 void SoundMusicController::Register() {
-    platform::TypeRegistry::Register<SoundMusicController>("SoundMusicController").Statics(&list_font_music, &duck);
+    platform::TypeRegistry::Register<SoundMusicController>("SoundMusicController")
+        .Statics(&list_font_music, &duck);
 }

@@ -110,7 +110,8 @@ void PanelSettings::ShowValues() {
     if (platform::Text* t = Label("Card/RowFullscreen/ButtonValue/Label"))
         t->text = GameSettings::fullscreen ? "On" : "Off";
     if (platform::Text* t = Label("Card/RowWindow/ButtonValue/Label"))
-        t->text = std::to_string(GameSettings::windowWidth) + " × " + std::to_string(GameSettings::windowHeight);
+        t->text =
+            std::to_string(GameSettings::windowWidth) + " × " + std::to_string(GameSettings::windowHeight);
     if (platform::Text* t = Label("Card/RowMotion/ButtonValue/Label"))
         t->text = GameSettings::reducedMotion ? "On" : "Off";
     for (int a = 0; a < GameSettings::kActions; ++a)
@@ -118,7 +119,8 @@ void PanelSettings::ShowValues() {
             std::string path = std::string("Card/") + kRows[a] + "/ButtonKey" + std::to_string(s) + "/Label";
             if (platform::Text* t = Label(path)) {
                 const bool waiting = capturing_ && int(captureAction_) == a && captureSlot_ == s;
-                t->text = waiting ? "<color=#FFB400>…</color>" : KeyLabel(GameSettings::keys[size_t(a)][size_t(s)]);
+                t->text =
+                    waiting ? "<color=#FFB400>…</color>" : KeyLabel(GameSettings::keys[size_t(a)][size_t(s)]);
             }
         }
     if (!capturing_) Hint("");
@@ -149,7 +151,8 @@ void PanelSettings::EffectsUp() {
 }
 
 void PanelSettings::SwitchFullscreen() {
-    GameSettings::SetWindowMode(!GameSettings::fullscreen, GameSettings::windowWidth, GameSettings::windowHeight);
+    GameSettings::SetWindowMode(!GameSettings::fullscreen, GameSettings::windowWidth,
+                                GameSettings::windowHeight);
     ShowValues();
 }
 

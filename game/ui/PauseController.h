@@ -16,8 +16,8 @@ class PauseController : public platform::Behaviour {
     static inline bool isPaused = false;  // from the pause until the count has ended
     static inline platform::Ref<PauseController> instance;
 
-    int32_t countdownFrom = 3;   // whole seconds before the run goes on
-    float duckedMusic = 0.3f;    // the music's share of its volume while paused
+    int32_t countdownFrom = 3;  // whole seconds before the run goes on
+    float duckedMusic = 0.3f;   // the music's share of its volume while paused
     platform::ObjectRef goPanelPause, goCountdown;
     platform::Ref<platform::Text> textCountdown, textSound;
 

@@ -154,8 +154,9 @@ bool WindowLoop::Frame() {
     // A fixed frame time is a capture or a replay and is stepped by exactly; real time goes through
     // the pacer, so a hitch of the host is not a leap of the runner.
     float dt = options_.fixedFrameTime;
-    if (dt <= 0) dt = frames_ == 0 ? pacer_.Next(FramePacer::kStartFrame)
-                                   : pacer_.Next(float(Seconds(lastCounter_, start)));
+    if (dt <= 0)
+        dt = frames_ == 0 ? pacer_.Next(FramePacer::kStartFrame)
+                          : pacer_.Next(float(Seconds(lastCounter_, start)));
     lastCounter_ = start;
     if (options_.beforeStep) options_.beforeStep(engine_.TimeData().frameCount + 1);
     engine_.Step(dt);
