@@ -14,9 +14,13 @@
 #include "game/menus/RegisterMenus.h"
 #include "game/pickups/RegisterPickups.h"
 #include "game/runner/RegisterRunner.h"
+#include "game/settings/GameSettings.h"
+#include "game/settings/PanelSettings.h"
 #include "game/shops/RegisterShops.h"
 #include "game/tasks/EZ_Time.h"
 #include "game/track/RegisterTrack.h"
+#include "game/ui/PauseController.h"
+#include "game/ui/PowerUpHud.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterGame() {
@@ -37,4 +41,8 @@ void RegisterGame() {
     RegisterRunner();
     RegisterDebug();
     RunnerBot::Register();
+    GameSettings::Register();
+    PanelSettings::Register();
+    PauseController::Register();
+    PowerUpHud::Register();
 }

@@ -15,6 +15,7 @@
 #include "game/bot/RunnerBot.h"
 #include "game/debug/RunTrace.h"
 #include "game/flow/Controller.h"
+#include "game/settings/GameSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -140,6 +141,17 @@ int RunApp(int argc, char** argv) {
 
     platform::StoredValues::Open(platform::Device::DataFolder() / "stored-values.db");
     RegisterModules();
+    // The window opens as the player left it, unless this command line says otherwise; headless runs,
+    // replays and captures keep the size they were given, so they repeat.
+    if (!options.headless && options.replay.empty() && options.frames < 0 && !options.windowGiven) {
+        GameSettings::Load();
+        if (GameSettings::HasStoredWindowMode()) {
+            options.width = GameSettings::windowWidth;
+            options.height = GameSettings::windowHeight;
+            options.fullscreen = GameSettings::fullscreen;
+            platform::Device::SetScreenSize(options.width, options.height);
+        }
+    }
     script.SetTargetFinder(platform::FindScreenTarget);
     if (!options.road.empty())
         Controller::targetRunnerLevelType = options.road == "City"      ? RunnerLevelType::City

@@ -41,6 +41,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.bot = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+            o.windowGiven = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {
@@ -62,6 +63,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             int n = 0;
             if (!Number(v, n) || n < 64 || n > 16384) return error = a + " needs pixels (64 to 16384)", false;
             (a == "--width" ? o.width : o.height) = n;
+            o.windowGiven = true;
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
             o.dataDir = v;

@@ -22,6 +22,7 @@ struct Options {
     std::string trace;  // --trace FILE: one JSON line of run state per frame
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool windowGiven = false;  // --width, --height or --fullscreen: the player's stored window mode waits
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
     std::string record;  // --record FILE: each frame's time and input, with what the run started from
     std::string replay;  // --replay FILE: plays a recording back headless

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "game/flow/StaticParams.h"
+#include "game/settings/GameSettings.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
@@ -26,7 +27,7 @@ void PlayOnce(const platform::AudioClip* clip, float pitch = 1) {
     if (!clip || !StaticParams::isSound) return;
     platform::VoiceStart start;
     start.clip = clip;
-    start.volume = kVolume;
+    start.volume = kVolume * GameSettings::effectsVolume;
     start.pitch = pitch;
     start.positional = true;
     start.position = glm::vec3(0);

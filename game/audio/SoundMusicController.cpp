@@ -1,6 +1,7 @@
 #include "game/audio/SoundMusicController.h"
 
 #include "game/flow/StaticParams.h"
+#include "game/settings/GameSettings.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
@@ -21,6 +22,7 @@ void SoundMusicController::OnCreate() {
 
 void SoundMusicController::OnFirstFrame() {
     audioSource = Object().GetBehaviour<platform::AudioSource>();
+    if (audioSource) baseVolume = audioSource->Volume();
 }
 
 void SoundMusicController::OnFrame() {
@@ -30,6 +32,8 @@ void SoundMusicController::OnFrame() {
         source->Stop();
         return;
     }
+    const float volume = baseVolume * GameSettings::musicVolume * duck;
+    if (source->Volume() != volume) source->SetVolume(volume);
     if (source->IsPlaying() || list_font_music.empty()) return;
     source->SetClip(list_font_music[size_t(platform::Random::Range(0, int(list_font_music.size())))]);
     // A looping source would never end its track, and the next one is chosen only when it does.
@@ -48,5 +52,6 @@ void SoundMusicController::SwotchON_OFFSound() {
 }
 
 void SoundMusicController::Register() {
-    platform::TypeRegistry::Register<SoundMusicController>("SoundMusicController").Statics(&list_font_music);
+    platform::TypeRegistry::Register<SoundMusicController>("SoundMusicController")
+        .Statics(&list_font_music, &duck);
 }

@@ -14,7 +14,10 @@ class AudioSource;
 class SoundMusicController : public platform::Behaviour {
   public:
     static inline std::vector<platform::AudioClip*> list_font_music;
+    // The share of the music's volume left while a run is paused.
+    static inline float duck = 1;
     platform::Ref<platform::AudioSource> audioSource;
+    float baseVolume = 1;  // the source's own, which the player's music volume scales
 
     void OnCreate() override;
     void OnFirstFrame() override;

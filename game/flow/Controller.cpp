@@ -16,6 +16,7 @@
 #include "game/flow/StaticParams.h"
 #include "game/runner/OnPlayerGod.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/settings/GameSettings.h"
 #include "game/shops/OnBonusForShop.h"
 #include "game/shops/ShopControllerBonusesLlider.h"
 #include "game/shops/ShopControllerPlayers.h"
@@ -289,8 +290,10 @@ void Controller::OnFrame() {
         }
     }
     if (!StaticParams::isGameOver) {
+        // Reduced motion: the road stops swinging up and down, and settles flat if it was.
         if (isUseRandomVacoom && curvedController)
-            curvedController->SetBendY(platform::MoveTowards(curvedController->BendY(), lerpToY,
+            curvedController->SetBendY(platform::MoveTowards(curvedController->BendY(),
+                                                             GameSettings::reducedMotion ? 0 : lerpToY,
                                                              0.4f * platform::Time::DeltaTime()));
         ScoreWorker();
         return;

@@ -35,6 +35,7 @@ void OnBonusBomb::OnTriggerEntry(platform::Collider& other) {
         SoundEffectsController::Play_ByType(AuType::bomb);
         if (blast) blast->SetActive(true);
         platform::Objects::Destroy(&Object(), kBlastSeconds);
+        OnGoOff.Raise();
     }
 }
 

@@ -5,12 +5,15 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Signal.h"
 
 class Track;
 
 class OnBonusBomb : public platform::Behaviour {
   public:
     static constexpr float kBlastSeconds = 0.1f;
+    // Raised when a bomb on the road goes off (the HUD shows it).
+    static inline platform::Signal<> OnGoOff;
 
     platform::ObjectRef effeectChildren;  // explosion shown at each destroyed obstacle
     platform::Ref<Track> currentTrack;    // learned on the road

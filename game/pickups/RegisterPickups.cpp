@@ -28,5 +28,6 @@ void RegisterPickups() {
         .Field("goSourceEffectTurboFront", &OnBonusTurbo::goSourceEffectTurboFront);
     TypeRegistry::Register<OnBonusBomb>("OnBonusBomb")
         .Field("effeectChildren", &OnBonusBomb::effeectChildren)
-        .Field("inMenu", &OnBonusBomb::inMenu);
+        .Field("inMenu", &OnBonusBomb::inMenu)
+        .Statics(&OnBonusBomb::OnGoOff);
 }

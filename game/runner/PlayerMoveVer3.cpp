@@ -8,7 +8,9 @@
 #include "game/flow/StaticParams.h"
 #include "game/runner/OnPlayerAlive.h"
 #include "game/runner/OnPlayerGod.h"
+#include "game/settings/GameSettings.h"
 #include "game/track/OnBonusGlobal.h"
+#include "game/ui/PauseController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Objects.h"
@@ -65,7 +67,8 @@ void PlayerMoveVer3::OnFrame() {
         platform::Log::Info("<color=red>god.Q</color>");
         _god = true;
     }
-    if (StaticParams::isGameOver) return;
+    // A paused run hears nothing: a key or a drag would act the moment it goes on.
+    if (StaticParams::isGameOver || PauseController::isPaused) return;
 
     float dt = platform::Time::DeltaTime();
     Object().Translate(glm::vec3(0, 0, speedMoveForvard * StaticParams::speedMultiplyer * dt));
@@ -118,20 +121,17 @@ void PlayerMoveVer3::DirectionAngleInput() {
     if (Input::PointerUp()) activeInput = false;
 }
 
-// The keys and the pad give a swipe's actions, one per press.
+// The keys (the player's bindings) and the pad give a swipe's actions, one per press.
 void PlayerMoveVer3::DesktopInput() {
     using platform::Gamepad;
     using platform::GamepadButton;
-    using platform::Input;
-    using platform::Key;
-    auto pressed = [](Key arrow, Key letter, GamepadButton dpad, GamepadButton stick) {
-        return Input::KeyPressed(arrow) || Input::KeyPressed(letter) || Gamepad::Pressed(dpad) ||
-               Gamepad::Pressed(stick);
+    auto pressed = [](KeyAction action, GamepadButton dpad, GamepadButton stick) {
+        return GameSettings::ActionPressed(action) || Gamepad::Pressed(dpad) || Gamepad::Pressed(stick);
     };
-    if (pressed(Key::Left, Key::A, GamepadButton::DpadLeft, GamepadButton::StickLeft)) Left();
-    if (pressed(Key::Right, Key::D, GamepadButton::DpadRight, GamepadButton::StickRight)) Right();
-    if (pressed(Key::Up, Key::W, GamepadButton::DpadUp, GamepadButton::StickUp)) Jump();
-    if (pressed(Key::Down, Key::S, GamepadButton::DpadDown, GamepadButton::StickDown)) Roll();
+    if (pressed(KeyAction::left, GamepadButton::DpadLeft, GamepadButton::StickLeft)) Left();
+    if (pressed(KeyAction::right, GamepadButton::DpadRight, GamepadButton::StickRight)) Right();
+    if (pressed(KeyAction::jump, GamepadButton::DpadUp, GamepadButton::StickUp)) Jump();
+    if (pressed(KeyAction::roll, GamepadButton::DpadDown, GamepadButton::StickDown)) Roll();
 }
 
 float PlayerMoveVer3::GetAngle(glm::vec3 form, glm::vec3 to) {

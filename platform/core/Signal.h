@@ -58,8 +58,11 @@ class Signal {
     }
 
     void DisconnectAll() {
+        // Killing compacts the list; held off until the loop is done, it cannot pull slots from under it.
+        ++depth_;
         for (auto& s : slots_)
             Kill(*s);
+        if (--depth_ == 0 && dead_) Compact();
     }
 
     void Raise(Args... args) {

@@ -5,10 +5,18 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
+
+// How the game would like its window: the window front end takes it at the end of the frame.
+struct WindowMode {
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+};
 
 class Device {
   public:
@@ -42,7 +50,12 @@ class Device {
     // Starts the desktop's opener for a link without a shell; false if it could not be started.
     static bool OpenWithDesktop(const std::string& url);
 
+    // The latest request wins; headless runs never take it.
+    static void RequestWindowMode(WindowMode mode) { windowRequest_ = mode; }
+    static std::optional<WindowMode> TakeWindowModeRequest() { return std::exchange(windowRequest_, {}); }
+
   private:
+    static inline std::optional<WindowMode> windowRequest_;
     static inline int width_ = 1280, height_ = 720;
     static inline int memoryOverride_ = 0;
     static inline std::string languageOverride_;

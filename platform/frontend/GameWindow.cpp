@@ -83,6 +83,16 @@ void GameWindow::SetFullscreen(bool fullscreen) {
     fullscreen_ = fullscreen;
 }
 
+void GameWindow::SetSize(int width, int height) {
+    if (!window_ || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window_, width, height);
+    if (!fullscreen_) {
+        int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_SetWindowPosition(window_, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display)),
+                              int(SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display)));
+    }
+}
+
 bool GameWindow::HasFocus() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
 }

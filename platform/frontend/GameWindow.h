@@ -33,6 +33,8 @@ class GameWindow {
 
     void Swap() { SDL_GL_SwapWindow(window_); }
     void SetFullscreen(bool fullscreen);
+    // The windowed size, kept on the same display; a fullscreen window takes it when it leaves.
+    void SetSize(int width, int height);
     bool Fullscreen() const { return fullscreen_; }
     bool HasFocus() const;
     bool Minimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }

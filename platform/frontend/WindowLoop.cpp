@@ -122,6 +122,18 @@ void WindowLoop::PumpEvents(bool& quit) {
     }
 }
 
+void WindowLoop::ApplyWindowRequest() {
+    std::optional<WindowMode> mode = Device::TakeWindowModeRequest();
+    if (!mode) return;
+    // Leaving fullscreen first lets the window take its new size; entering it last keeps the size for
+    // when it leaves again.
+    if (!mode->fullscreen) window_.SetFullscreen(false);
+    window_.SetSize(mode->width, mode->height);
+    if (mode->fullscreen) window_.SetFullscreen(true);
+    WindowMetrics m = window_.Metrics();
+    Device::SetScreenSize(m.pixelWidth, m.pixelHeight);
+}
+
 void WindowLoop::Draw(const WindowMetrics& m) {
     if (options_.draw) {
         options_.draw(graphics_, m);
@@ -139,11 +151,16 @@ bool WindowLoop::Frame() {
     PumpEvents(quit);
     if (quit) return false;
 
-    float dt = options_.fixedFrameTime > 0 ? options_.fixedFrameTime : float(Seconds(lastCounter_, start));
-    if (frames_ == 0 && options_.fixedFrameTime <= 0) dt = 1.0f / 60;
+    // A fixed frame time is a capture or a replay and is stepped by exactly; real time goes through
+    // the pacer, so a hitch of the host is not a leap of the runner.
+    float dt = options_.fixedFrameTime;
+    if (dt <= 0)
+        dt = frames_ == 0 ? pacer_.Next(FramePacer::kStartFrame)
+                          : pacer_.Next(float(Seconds(lastCounter_, start)));
     lastCounter_ = start;
     if (options_.beforeStep) options_.beforeStep(engine_.TimeData().frameCount + 1);
     engine_.Step(dt);
+    ApplyWindowRequest();
     uint64_t stepped = SDL_GetPerformanceCounter();
 
     ++frames_;

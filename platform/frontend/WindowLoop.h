@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/frontend/EventTranslator.h"
 #include "platform/frontend/FaceMetrics.h"
+#include "platform/frontend/FramePacer.h"
 #include "platform/frontend/GameWindow.h"
 #include "platform/frontend/Graphics.h"
 #include "platform/frontend/RenderModelDrawer.h"
@@ -49,6 +50,7 @@ class WindowLoop {
     void PumpEvents(bool& quit);
     void Draw(const WindowMetrics& m);
     void SendFocus(bool focused);
+    void ApplyWindowRequest();
 
     Engine& engine_;
     WindowOptions options_;
@@ -61,6 +63,7 @@ class WindowLoop {
     bool soundAttached_ = false;
     bool metricsInstalled_ = false;
     EventTranslator events_;
+    FramePacer pacer_;
     std::optional<std::filesystem::path> pendingShot_;
     std::optional<bool> focus_;
     uint64_t lastCounter_ = 0;

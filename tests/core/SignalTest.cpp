@@ -50,3 +50,14 @@ TEST(Signal, SubscriptionEndsWithItsBehaviourAndByMethod) {
     EXPECT_EQ(other->got, std::vector<int>{7});
     EXPECT_EQ(s.HandlerCount(), 0u);
 }
+
+TEST(Signal, DisconnectAllDropsEverySubscription) {
+    Signal<int> s;
+    int calls = 0;
+    for (int i = 0; i < 5; ++i)
+        s.Connect([&](int) { ++calls; });
+    s.DisconnectAll();
+    s.Raise(1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(s.HandlerCount(), 0u);
+}
