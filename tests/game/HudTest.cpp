@@ -79,7 +79,8 @@ TEST_P(HudLayout, KeepsClearOfTheMiddleThird) {
     for (const char* p : {"RoadElements/Shield", "RoadElements/Magnet", "RoadElements/ScoreX2",
                           "RoadElements/CoinsX2", "RoadElements/Turbo"})
         DropOnRunner(p);
-    game.Step(3);
+    // Five at once are taken over a few frames, and a tile is laid out in the frame after it shows.
+    game.Step(10);
     const float third = float(GetParam().x) / 3;
     for (const char* name : {"ScoreBox", "CoinsBox", "ButtonPause", "PowerUpShield", "PowerUpMagnet",
                              "PowerUpTurbo", "PowerUpScoreX2", "PowerUpCoinsX2"}) {
