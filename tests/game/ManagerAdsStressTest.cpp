@@ -55,6 +55,16 @@ class UnrulyNetwork {
         reports_.emplace_back(std::move(ad), asFailure);
     }
     int Raised() const { return raised_; }
+    // Waits until every report so far has been raised: on a busy machine the thread may lag far behind.
+    void Drain() {
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (reports_.empty() && !busy_) return;
+            }
+            std::this_thread::yield();
+        }
+    }
 
   private:
     void Run() {
@@ -67,6 +77,7 @@ class UnrulyNetwork {
                 if (!reports_.empty()) {
                     std::tie(ad, failure) = reports_.front();
                     reports_.pop_front();
+                    busy_ = true;
                 }
             }
             if (!ad) {
@@ -80,6 +91,8 @@ class UnrulyNetwork {
             else
                 ad->OnAdFullScreenContentClosed.Raise();
             ++raised_;
+            std::lock_guard lock(mutex_);
+            busy_ = false;
         }
     }
 
@@ -87,6 +100,7 @@ class UnrulyNetwork {
     std::mutex mutex_;
     std::deque<std::pair<std::shared_ptr<RewardedInterstitialAd>, bool>> reports_;
     bool stop_ = false;
+    bool busy_ = false;  // a report taken off the queue and not yet raised
     std::atomic<int> raised_{0};
     std::thread thread_;  // last: it starts once the rest is built
 };
@@ -183,6 +197,7 @@ TEST(ManagerAdsStress, EveryRewardedShowPaysExactlyOnceWhateverTheOrderOfCallbac
         step(2);
         ASSERT_EQ(rewards, int(earned.size())) << "show " << show << ", ending " << int(ending);
     }
+    unruly.Drain();
     step(10);
 
     EXPECT_EQ(rewards, int(earned.size()));

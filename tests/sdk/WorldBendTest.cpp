@@ -36,3 +36,21 @@ TEST(WorldBendController, PackageUnitsBecomeTheDrawnBendAroundItsPivot) {
     EXPECT_EQ(controller->BendPoint({0, 0, 140}), glm::vec3(0, 0, 140))
         << "a disabled controller bends nothing";
 }
+
+TEST(WorldBendController, WithoutAPivotItBendsAroundTheMainCameraWhereverItHasRunTo) {
+    testing_support::LogCapture log;
+    RegisterSdkTypes();
+    Engine engine{EngineConfig{}};
+    auto* controller = Objects::Create("GameController")->AddBehaviour<WorldBendController>();
+    controller->SetBendX(-5);
+    SceneObject* camera = Objects::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddBehaviour<Camera>();
+    for (float z : {0.0f, 180.0f, 5000.0f}) {
+        camera->SetPosition({1.4f, 3.6f, z});
+        engine.Step(1.0f / 60);
+        EXPECT_NEAR(controller->BendPoint({1.4f, 0, z + 5.5f}).x, 1.4f, 0.1f)
+            << "the runner just ahead of the camera at z " << z << " stays in the picture";
+        EXPECT_NEAR(controller->BendPoint({0, 0, z + 40}).x, -5 * controller->unitScale * 1600, 1e-2);
+    }
+}

@@ -1,9 +1,11 @@
 // The world-bending package as the game drives it: a controller whose sideways and vertical bend are
 // set in the package's own units (the game uses -5 sideways and +-6 vertically), turned into the render
-// model's per-square-distance amounts, and the camera companion that the package puts beside it.
+// model's per-square-distance amounts, and the camera companion that the package puts beside it. Without
+// a pivot it bends around the main camera.
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/render/Camera.h"
 #include "platform/render/WorldBend.h"
 
 namespace platform {
@@ -25,7 +27,14 @@ class WorldBendController : public WorldBend {
     }
 
     void OnCreate() override { Apply(); }
-    void OnLateFrame() override { Apply(); }  // unitScale may have changed
+    void OnLateFrame() override {
+        Apply();  // unitScale may have changed
+        // The package bends the world as the camera sees it: with no pivot of its own, around the
+        // camera, wherever it has run to. Around the world's origin a long run would bend the road
+        // and the runner out of the picture.
+        if (!pivot)
+            if (Camera* main = Camera::Main()) pivotPosition = main->Object().Position();
+    }
 
     // Data files set the package units.
     float bendX_ = 0, bendY_ = 0;
