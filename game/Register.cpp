@@ -15,6 +15,7 @@
 #include "game/runner/RegisterRunner.h"
 #include "game/shops/RegisterShops.h"
 #include "game/tasks/EZ_Time.h"
+#include "game/tasks/RegisterTasks.h"
 #include "game/track/RegisterTrack.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -25,6 +26,7 @@ void RegisterGame() {
     RegisterPickups();
     RegisterEffects();
     EZ_Time::Register();
+    RegisterTasks();
     platform::TypeRegistry::Register<Qesk::AudioController>("Qesk.AudioController");
     platform::TypeRegistry::Register<Qesk::AudioHandler>("Qesk.AudioHandler")
         .Field("curStreamGroup", &Qesk::AudioHandler::curStreamGroup);

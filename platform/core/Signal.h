@@ -58,8 +58,10 @@ class Signal {
     }
 
     void DisconnectAll() {
+        ++depth_;  // no compacting under the loop's feet
         for (auto& s : slots_)
             Kill(*s);
+        if (--depth_ == 0 && dead_) Compact();
     }
 
     void Raise(Args... args) {

@@ -50,3 +50,15 @@ TEST(Signal, SubscriptionEndsWithItsBehaviourAndByMethod) {
     EXPECT_EQ(other->got, std::vector<int>{7});
     EXPECT_EQ(s.HandlerCount(), 0u);
 }
+
+// What the end of an engine does to the class-wide events, with more than one subscriber.
+TEST(Signal, DisconnectAllEndsEverySubscription) {
+    Signal<int> s;
+    int calls = 0;
+    for (int i = 0; i < 4; ++i)
+        s.Connect([&](int) { ++calls; });
+    s.DisconnectAll();
+    s.Raise(1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(s.HandlerCount(), 0u);
+}
