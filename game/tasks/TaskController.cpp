@@ -117,8 +117,9 @@ void TaskController::BackPressed() {
 std::string TaskController::LongDate(const platform::DateTime& date) {
     static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
     // 1 January of year 1 was a Monday.
     const int64_t daysSinceStart = date.Date().TotalSeconds() / (24 * 60 * 60);
     const int weekday = static_cast<int>((daysSinceStart + 1) % 7);

@@ -63,9 +63,15 @@ void Task_Crystals::RebuildPanel() {
                                int32_t(i) < owned ? spriteCrystalActual : spriteCrystalNotActual);
     std::string comment;
     switch (WhatIsTheDay(taskName)) {
-    case DayChangeType::sameDay: comment = Language::Translate(TextMessage::crystalCommentLeft); break;
-    case DayChangeType::nextDay: comment = Language::Translate(TextMessage::crystallWaits); break;
-    case DayChangeType::noInternet: comment = Language::Translate(TextMessage::noInternet); break;
+        case DayChangeType::sameDay:
+            comment = Language::Translate(TextMessage::crystalCommentLeft);
+            break;
+        case DayChangeType::nextDay:
+            comment = Language::Translate(TextMessage::crystallWaits);
+            break;
+        case DayChangeType::noInternet:
+            comment = Language::Translate(TextMessage::noInternet);
+            break;
     }
     SetTexts(currentTaskPanelParams, Language::Translate(TextMessage::crystalTask), comment);
     ShowDone(currentTaskPanelParams, owned == kSlots);

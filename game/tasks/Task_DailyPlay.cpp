@@ -60,7 +60,8 @@ void Task_DailyPlay::CheckIsTaskCompletedOnStart() {
     message.completedTaskName = taskName;
     message.textTask = Language::Translate(TextMessage::taskDayPlay_TaskCompleted);
     message.spriteCompletedTask = spriteTaskCompleted;
-    if (TaskController* controller = TaskController::instance.Get()) controller->ShowTaskCompletedPanel(message);
+    if (TaskController* controller = TaskController::instance.Get())
+        controller->ShowTaskCompletedPanel(message);
 }
 
 void Task_DailyPlay::RebuildPanel() {
@@ -71,7 +72,8 @@ void Task_DailyPlay::RebuildPanel() {
     else
         comment = Language::Translate(TextMessage::taskDayPlay_DaysLeft) + " " +
                   std::to_string(std::max(0, targetDaysPodryad - daysPlayPodryad));
-    SetTexts(currentTaskPanelParams, Language::Translate(TextMessage::taskDayPlay_play5daysAndGetBonus), comment);
+    SetTexts(currentTaskPanelParams, Language::Translate(TextMessage::taskDayPlay_play5daysAndGetBonus),
+             comment);
     ShowDone(currentTaskPanelParams, false);
 }
 

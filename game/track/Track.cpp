@@ -118,8 +118,8 @@ void Track::DropBonus() {
     if (!coin) return;
     Task_Crystals* crystals = Task_Crystals::instance.Get();
     if (crystals && crystals->sourceCrystal && crystals->IsNeedDropCrystalRightNow()) {
-        crystals->goCrystalOnScene = platform::Objects::Instantiate(*crystals->sourceCrystal, coin->Object().Position(),
-                                                                    glm::quat(1, 0, 0, 0));
+        crystals->goCrystalOnScene = platform::Objects::Instantiate(
+            *crystals->sourceCrystal, coin->Object().Position(), glm::quat(1, 0, 0, 0));
         coin->AddToHidden();
         return;
     }
