@@ -18,6 +18,7 @@
 #include "game/settings/PanelSettings.h"
 #include "game/shops/RegisterShops.h"
 #include "game/tasks/EZ_Time.h"
+#include "game/tasks/RegisterTasks.h"
 #include "game/track/RegisterTrack.h"
 #include "game/ui/PauseController.h"
 #include "game/ui/PowerUpHud.h"
@@ -30,6 +31,7 @@ void RegisterGame() {
     RegisterPickups();
     RegisterEffects();
     EZ_Time::Register();
+    RegisterTasks();
     platform::TypeRegistry::Register<Qesk::AudioController>("Qesk.AudioController");
     platform::TypeRegistry::Register<Qesk::AudioHandler>("Qesk.AudioHandler")
         .Field("curStreamGroup", &Qesk::AudioHandler::curStreamGroup);

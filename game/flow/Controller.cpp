@@ -20,6 +20,7 @@
 #include "game/shops/OnBonusForShop.h"
 #include "game/shops/ShopControllerBonusesLlider.h"
 #include "game/shops/ShopControllerPlayers.h"
+#include "game/tasks/TaskController.h"
 #include "game/track/Track.h"
 #include "game/ui/PanelUI_GameOverClock.h"
 #include "game/ui/UISwipeButtonsController.h"
@@ -463,6 +464,7 @@ void Controller::IeGameOver() {
                                   "\nBest: " + std::to_string(StoredValues::GetInt("BestScore"));
     if (ManagerAds* ads = ManagerAds::Instance.Get()) ads->LoadRewardedInterstitialAd();
     OnGameOver.Raise();
+    if (TaskController* tasks = TaskController::instance.Get()) tasks->OnGameoverCheckCompletedTasks();
     // The clock panel is the game-over screen's offer to continue; nothing else would show it.
     if (PanelUI_GameOverClock* clock = PanelUI_GameOverClock::instance.Get()) clock->ShowHide(true);
 }

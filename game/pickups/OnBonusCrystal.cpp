@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundEffectsController.h"
 #include "game/pickups/CollectEffect.h"
+#include "game/tasks/Task_Crystals.h"
 #include "platform/core/Objects.h"
 #include "platform/store/StoredValues.h"
 
@@ -14,6 +15,9 @@ void OnBonusCrystal::OnTriggerEntry(platform::Collider& other) {
     SoundEffectsController::Play_ByType(AuType::coin);
     pickups::ShowCollectEffect(goEffect, other);
     platform::StoredValues::SetInt("CountCrystals", platform::StoredValues::GetInt("CountCrystals") + 1);
-    // The crystal task records the day and queues its message here once it exists.
+    if (Task_Crystals* task = Task_Crystals::instance.Get()) {
+        task->SaveDay(task->taskName);  // closes the day for crystals
+        task->AddQueueCrystalFound();
+    }
     platform::Objects::Destroy(&Object());
 }

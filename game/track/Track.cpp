@@ -6,6 +6,7 @@
 #include "game/flow/StaticParams.h"
 #include "game/pickups/OnBonusCoin.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/tasks/Task_Crystals.h"
 #include "game/track/BonusPosition.h"
 #include "game/track/OnBonusGlobal.h"
 #include "game/track/TrackBonusController.h"
@@ -137,6 +138,13 @@ void Track::DropBonus() {
     int index = platform::Random::Range(0, static_cast<int>(list_goBonusesOnTerrain.size()));
     OnBonusGlobal* coin = list_goBonusesOnTerrain[index].Get();
     if (!coin) return;
+    Task_Crystals* crystals = Task_Crystals::instance.Get();
+    if (crystals && crystals->sourceCrystal && crystals->IsNeedDropCrystalRightNow()) {
+        crystals->goCrystalOnScene = platform::Objects::Instantiate(
+            *crystals->sourceCrystal, coin->Object().Position(), glm::quat(1, 0, 0, 0));
+        coin->AddToHidden();
+        return;
+    }
     int kind = platform::Random::Range(0, static_cast<int>(params->list_Bonuses.size()));
     platform::SceneObject* bonus = params->list_Bonuses[kind].Get();
     if (!bonus) return;

@@ -1,0 +1,4 @@
+#pragma once
+
+// The task framework and the four daily tasks.
+void RegisterTasks();

@@ -1,0 +1,26 @@
+// The base of the four daily tasks: the day test against the server clock, the task's stored day, and
+// the binding of a task to its element in the tasks panel.
+#pragma once
+
+#include <string>
+
+#include "game/tasks/TaskTypes.h"
+#include "platform/core/Behaviour.h"
+
+class TaskBase : public platform::Behaviour {
+  public:
+    virtual void Met();
+    virtual DayChangeType WhatIsTheDay(const std::string& _TaskName);
+    virtual void SaveDay(const std::string& _TaskName);
+    virtual void RebuildTodayTask() {}
+    virtual TaskPanelParams InitializeElementPanelParams(const std::string& _taskName);
+    virtual bool CheckIsTaskActual() { return true; }
+    virtual void HeaderText() {}
+
+  protected:
+    TaskBase() = default;
+    // The element's labels and done mark; missing children are skipped.
+    static void SetTexts(const TaskPanelParams& params, const std::string& description,
+                         const std::string& comment);
+    static void ShowDone(const TaskPanelParams& params, bool done);
+};
