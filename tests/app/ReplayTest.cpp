@@ -73,7 +73,7 @@ TEST_F(Replay, AReplayRepeatsTheRecordedRunFrameForFrame) {
     const std::vector<Case> cases = {
         {"script", kPlay + kScript, {}, 900, false},
         // The bot presses Play itself.
-        {"bot and script on the village road", kScript, {"--bot", "--road", "Village"}, 3000, true},
+        {"bot and script on the village road", kScript, {"--bot", "--road", "Village"}, 3600, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

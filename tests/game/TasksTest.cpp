@@ -85,6 +85,7 @@ class Phone {
             },
             600));
         game_->Step();
+        EXPECT_TRUE(game_->StepUntilFadedIn());
         return *game_;
     }
 
