@@ -56,7 +56,10 @@ SHOTS = [
     ("colouring", ["--scene", "Game_Runner"], 170, ["120 click ButtonPaint"]),
     ("bonus-shop", ["--scene", "Game_Runner"], 200, ["120 click ButtonChangeShop"]),
     ("game-over", ["--scene", "Game_Runner"], game_over_frame(), ["120 click ButtonPlay_players"]),
+    ("tasks", ["--scene", "Game_Runner"], 170, ["120 click ButtonShowTasks"]),
+    ("pause", ["--scene", "Game_Runner", "--bot"], 640, ["600 key P"]),
     ("main-menu", ["--scene", "Preload"], 150, None),
+    ("settings", ["--scene", "mainmenu"], 110, ["60 click ButtonSettings"]),
     ("story-map", ["--scene", "map"], 120, None),
 ]
 for road in ["City", "Village", "Hutor"]:

@@ -384,8 +384,7 @@ void Controller::StartGame() {
             glm::vec3 p = section->Object().Position();
             section->Object().SetPosition(glm::vec3(p.x, p.y, -222));
         }
-    StartRoutine(TrackWorker());
-    StartRoutine(CurvedChanger());
+    StartRoadRoutines();
     if (runner && cameraScript) {
         SceneObject* lookAt = nullptr;
         ForEachInTree(runner->Object(), [&lookAt](SceneObject& o) {
@@ -394,6 +393,15 @@ void Controller::StartGame() {
         if (lookAt) cameraScript->target = lookAt;
     }
     if (_uISwipeButtonsController) _uISwipeButtonsController->Init(runner);
+}
+
+// Every run start and continue begins them again; the instances of earlier runs go first, or a long
+// session would pile up runs' worth of them, all recycling the same road.
+void Controller::StartRoadRoutines() {
+    StopRoutine(trackWorker_);
+    StopRoutine(curvedChanger_);
+    trackWorker_ = StartRoutine(TrackWorker());
+    curvedChanger_ = StartRoutine(CurvedChanger());
 }
 
 void Controller::NullParams() {
@@ -492,8 +500,7 @@ void Controller::Restart() {
     Show(goPanelGameover, false);
     Show(goPanelInGame, true);
     if (PlayerMoveVer3* runner = StaticParams::player.Get()) runner->StartRoutine(runner->Alive());
-    StartRoutine(TrackWorker());
-    StartRoutine(CurvedChanger());
+    StartRoadRoutines();
     OnRestart.Raise();
 }
 

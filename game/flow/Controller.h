@@ -96,6 +96,8 @@ class Controller : public platform::Behaviour {
     static void Register();
 
   private:
+    void StartRoadRoutines();
+    platform::RoutineHandle trackWorker_, curvedChanger_;
     void BackToMenu();
     void ShowRating();
     void RestartPressed();

@@ -1,7 +1,7 @@
 // The autoplayer through whole sessions of the real game: from the start-up scene to the main menu
 // and a road, run after run, each crash answered on the game-over screen — a video continue every
-// other time, the skip back to the shop otherwise — with the ads shown and closed, and nothing logged
-// as an error.
+// other time, the skip back to the shop otherwise — with the ads shown and closed, nothing logged as an
+// error, and nothing of the earlier runs left running.
 #include <gtest/gtest.h>
 
 #include "game/bot/RunnerBot.h"
@@ -27,8 +27,11 @@ TEST_P(BotSession, PlaysRunAfterRunThroughTheGameOverScreen) {
     // Two minutes of game time; every 15 s of running a bus appears right in front of the runner.
     float runningFor = 0;
     ObjectRef placed;
+    size_t routinesInSecondRun = 0;  // what a running game keeps going, once everything has started
     for (int frame = 0; frame < 2 * 60 * 60; ++frame) {
         game.Step();
+        if (bot->runs == 2 && !StaticParams::isGameOver && routinesInSecondRun == 0)
+            routinesInSecondRun = game.engine.Routines().Running();
         PlayerMoveVer3* runner = StaticParams::player.Get();
         if (StaticParams::isGameOver && placed) Objects::Destroy(placed.Get());  // it did its work
         if (StaticParams::isGameOver || !runner) continue;
@@ -44,6 +47,9 @@ TEST_P(BotSession, PlaysRunAfterRunThroughTheGameOverScreen) {
     EXPECT_GE(bot->deaths, 4);
     EXPECT_GT(bot->runs, bot->deaths / 2) << "continues and new runs followed the crashes";
     EXPECT_GT(bot->distance, 500);
+    ASSERT_GT(routinesInSecondRun, 0u);
+    EXPECT_LE(game.engine.Routines().Running(), routinesInSecondRun + 2)
+        << "runs and continues do not pile up the routines of the runs before";
     EXPECT_EQ(game.Errors(), std::vector<std::string>{});
 }
 
