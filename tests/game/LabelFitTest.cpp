@@ -21,6 +21,7 @@
 #include "platform/device/Device.h"
 #include "platform/frontend/FaceMetrics.h"
 #include "platform/frontend/FontFace.h"
+#include "platform/input/Input.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenTarget.h"
@@ -37,6 +38,8 @@ namespace fs = std::filesystem;
 
 constexpr int kCatalogueLines = 29;
 constexpr float kTolerancePx = 1.0f;
+// An image at least this opaque hides the texts it covers.
+constexpr float kHidingAlpha = 0.85f;
 constexpr float kMinButtonPx = 48;
 
 std::string ReadFile(const fs::path& file) {
@@ -291,11 +294,24 @@ class LabelInspector {
         if (mine->clipped) {
             EXPECT_FALSE(outside(mine->clip)) << where << ": is cut by its mask, " << describe(mine->clip);
         }
-        for (const platform::UIDrawItem& other : list.ItemsOf(*canvas)) {
+        const auto items = list.ItemsOf(*canvas);
+        // A text under a panel that hides it (a card over the screen behind it) runs into nothing.
+        auto hiddenBetween = [&](const platform::UIDrawItem* under, const platform::UIDrawItem* over,
+                                 const Box& box) {
+            for (const platform::UIDrawItem* i = under + 1; i < over; ++i)
+                if (i->kind == platform::DrawKind::Image && i->color.a >= kHidingAlpha &&
+                    i->rect.x <= box.x0 && i->rect.XMax() >= box.x1 && i->rect.y <= box.y0 &&
+                    i->rect.YMax() >= box.y1)
+                    return true;
+            return false;
+        };
+        for (const platform::UIDrawItem& other : items) {
             if (&other == mine || other.kind != platform::DrawKind::Text) continue;
             Box theirs = InkOf(list, other);
             float w = std::min(ink.x1, theirs.x1) - std::max(ink.x0, theirs.x0);
             float h = std::min(ink.y1, theirs.y1) - std::max(ink.y0, theirs.y0);
+            if (&other < mine ? hiddenBetween(&other, mine, theirs) : hiddenBetween(mine, &other, ink))
+                continue;
             EXPECT_FALSE(w > kTolerancePx && h > kTolerancePx)
                 << where << ": runs into \"" << other.object->Path() << "\" (\""
                 << Printable(static_cast<const platform::Text*>(other.graphic)->text) << "\")";
@@ -412,8 +428,29 @@ TEST_P(LabelFit, TheGameScenesLabelsFitInEveryLanguage) {
     look.Step(10);
     look.Click("ButtonShopBonusesBack");
     look.Step(30);
+    look.Where("daily tasks");
+    look.Click("ButtonShowTasks");
+    look.Step(60);
+    look.ClickIfShown("PanelTasksBack");
+    look.Step(30);
+    look.Where("colouring");
+    look.Click("ButtonPaint");
+    look.Step(30);
+    look.ClickIfShown("ButtonPaint");
+    look.Step(30);
     look.Where("run");
     look.Click("ButtonPlay_players");
+    look.Step(60);
+    look.Where("pause");
+    game.TapKey(platform::Key::P);
+    look.Step(30);
+    look.Click("ButtonPauseSettings");
+    look.Where("settings");
+    look.Step(30);
+    look.ClickIfShown("ButtonCloseSettings");
+    look.Step(10);
+    look.Click("ButtonResume");
+    look.Where("run");
     ASSERT_TRUE(look.StepUntil([] { return StaticParams::isGameOver; }, 60 * 60)) << "the runner died";
     look.Where("game over");
     look.Step(60);
@@ -422,8 +459,10 @@ TEST_P(LabelFit, TheGameScenesLabelsFitInEveryLanguage) {
     look.ClickIfShown("ButtonSkipVideo");
     look.Where("back in the shop");
     look.Step(240);
-    for (TextMessage id : {TextMessage::price, TextMessage::collect100Keys, TextMessage::crystalsNeed,
-                           TextMessage::crystalsHave, TextMessage::notEnoughMoney})
+    for (TextMessage id :
+         {TextMessage::price, TextMessage::collect100Keys, TextMessage::crystalsNeed,
+          TextMessage::crystalsHave, TextMessage::notEnoughMoney, TextMessage::play20Games,
+          TextMessage::Play10min, TextMessage::taskDayPlay_play5daysAndGetBonus, TextMessage::crystalTask})
         EXPECT_TRUE(look.idsSeen.count(int(id))) << "the shop never showed catalogue line " << int(id);
 }
 
