@@ -181,9 +181,17 @@ void GameSettings::Register() {
     // A request no window took must not reach the next engine's.
     static const char windowRequest = 0;
     platform::ClassStatics::OnEngineEnd(&windowRequest, [] { platform::Device::TakeWindowModeRequest(); });
+    platform::ClassStatics::Keep(&platform::Device::windowModeChanged);
     // Start-up hooks are process-wide: registered once.
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
     platform::StartupHooks::BeforeFirstScene(&GameSettings::Load);
+    // F11 in the window is a settings change like the panel's: the next start opens the same way.
+    platform::StartupHooks::BeforeFirstScene([] {
+        platform::Device::windowModeChanged = [](const platform::WindowMode& mode) {
+            fullscreen = mode.fullscreen;
+            StoredValues::SetInt(kFullscreen, mode.fullscreen ? 1 : 0);
+        };
+    });
 }

@@ -53,6 +53,9 @@ class Device {
     // The latest request wins; headless runs never take it.
     static void RequestWindowMode(WindowMode mode) { windowRequest_ = mode; }
     static std::optional<WindowMode> TakeWindowModeRequest() { return std::exchange(windowRequest_, {}); }
+    // Told by the window front end when the player changes the window's mode (F11), so the game's
+    // settings can follow.
+    static inline std::function<void(const WindowMode&)> windowModeChanged;
 
   private:
     static inline std::optional<WindowMode> windowRequest_;

@@ -102,6 +102,7 @@ void WindowLoop::PumpEvents(bool& quit) {
                 window_.SetFullscreen(!window_.Fullscreen());
                 m = window_.Metrics();
                 Device::SetScreenSize(m.pixelWidth, m.pixelHeight);
+                if (Device::windowModeChanged) Device::windowModeChanged({window_.Fullscreen(), 0, 0});
                 break;
             case WindowAction::Screenshot:
                 RequestScreenshot(NextScreenshotPath(Device::DataFolder() / "screenshots"));

@@ -158,6 +158,12 @@ TEST(Settings, AWindowChangeIsStoredAndReachesTheWindow) {
     EXPECT_EQ(mode->height, 900);
     EXPECT_EQ(LabelOf("Card/RowWindow/ButtonValue/Label"), "1600 × 900");
     EXPECT_TRUE(GameSettings::HasStoredWindowMode());
+
+    // The window's own F11 leaves the setting where the window is.
+    ASSERT_TRUE(Device::windowModeChanged);
+    Device::windowModeChanged({false, 0, 0});
+    EXPECT_EQ(StoredValues::GetInt("settings.fullscreen"), 0);
+    EXPECT_FALSE(GameSettings::fullscreen);
 }
 
 TEST(Settings, ReducedMotionKeepsTheRoadFromSwinging) {
