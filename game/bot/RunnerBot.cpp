@@ -34,6 +34,21 @@ void RunnerBot::Register() {
     platform::TypeRegistry::Register<RunnerBot>("RunnerBot");
 }
 
+void RunnerBot::OnEnable() {
+    Controller::OnWorldShifted.Connect(this, &RunnerBot::WorldShifted);
+}
+
+void RunnerBot::OnDisable() {
+    Controller::OnWorldShifted.Disconnect(this, &RunnerBot::WorldShifted);
+}
+
+// What the bot remembers of the road moves back with it.
+void RunnerBot::WorldShifted(float dz) {
+    lastZ_ -= dz;
+    jumpedFarZ_ -= dz;
+    underBarUntilZ_ -= dz;
+}
+
 void RunnerBot::OnFrame() {
     if (releaseNext_) {
         platform::Input::QueuePointerUp({releaseAt_[0], releaseAt_[1]});

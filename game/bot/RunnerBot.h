@@ -20,6 +20,8 @@ class RunnerBot : public platform::Behaviour {
     double distance = 0;  // units run in all runs
 
     void OnFrame() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Makes the bot that survives scene changes; the app calls it for --bot.
     static RunnerBot* Create();
@@ -51,9 +53,10 @@ class RunnerBot : public platform::Behaviour {
     void StartRoll(PlayerMoveVer3& runner);
     bool releaseNext_ = false;
     double overSince_ = 0;
+    void WorldShifted(float dz);
     static constexpr double kMenuPatience = 0.5;  // seconds between presses on a menu
-    double menuPressed_ = -10;   // when the last run ended
-    bool answered_ = false;  // the game-over screen's offer was answered
+    double menuPressed_ = -10;                    // when the last run ended
+    bool answered_ = false;                       // the game-over screen's offer was answered
     float releaseAt_[2] = {0, 0};
     bool running_ = false;
     float lastZ_ = 0;

@@ -53,6 +53,9 @@ using platform::WaitEndOfFrame;
 
 namespace {
 
+// What counts as the run's when the world moves back: the road ahead and behind, and all on it.
+constexpr float kNearRun = 600;
+
 template <class F>
 void ForEachInTree(SceneObject& o, F&& f) {
     f(o);
@@ -344,7 +347,29 @@ platform::Routine Controller::TrackWorker() {
             section->ShowHiddenAgain();
             if (i % 3 == 0) section->DropBonus();
         }
+        if (runner->Object().Position().z > kWorldShift) ShiftWorldBack(kWorldShift);
     }
+}
+
+// Far from the origin floats grow coarse (half a million units out a step is 6 cm) and contacts stop
+// being found: an hour-long run would end in a crash nobody could avoid. Between frames, everything of
+// the run (every root object near the runner: the road, the runner, the camera, drops and effects)
+// moves back together; what is elsewhere (menus' scenery, the interface) stays.
+void Controller::ShiftWorldBack(float dz) {
+    PlayerMoveVer3* runner = StaticParams::player.Get();
+    if (!runner) return;
+    const float z = runner->Object().Position().z;
+    std::vector<SceneObject*> near;
+    for (const auto& o : platform::Engine::Current().AllObjects())
+        if (!o->Parent() && !o->IsTemplate() && !o->IsDestroyed() && std::abs(o->Position().z - z) < kNearRun)
+            near.push_back(o.get());
+    for (SceneObject* o : near) {
+        glm::vec3 p = o->Position();
+        o->SetPosition({p.x, p.y, p.z - dz});
+    }
+    lastZpos -= dz;
+    runner->wantedPosition.z -= dz;
+    OnWorldShifted.Raise(dz);
 }
 
 platform::Routine Controller::CurvedChanger() {
@@ -540,5 +565,5 @@ void Controller::Register() {
         .Field("isUseRandomVacoom", &Controller::isUseRandomVacoom)
         .Field("lerpToY", &Controller::lerpToY)
         .Statics(&instance, &targetRunnerLevelType, &curRunnerLevelType, &list_ActiveSections, &startPlatform,
-                 &OnGameOver, &OnRestart);
+                 &OnGameOver, &OnRestart, &OnWorldShifted);
 }

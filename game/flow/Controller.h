@@ -38,6 +38,11 @@ class Controller : public platform::Behaviour {
     static inline platform::Ref<Track> startPlatform;
     static inline platform::Signal<> OnGameOver;  // delGameOver
     static inline platform::Signal<> OnRestart;   // dRestart
+    // A long run moves the world back toward the origin now and then; this tells by how far (z).
+    static inline platform::Signal<float> OnWorldShifted;
+    // How far the runner gets from the origin before the world moves back by that much: floats stay
+    // fine there (a step of under a thousandth), and every shifted position stays exact.
+    static constexpr float kWorldShift = 4096;
 
     int32_t sectionsToLoad = 3;
     std::vector<platform::ObjectRef> _srcPlayers;
@@ -97,6 +102,7 @@ class Controller : public platform::Behaviour {
 
   private:
     void StartRoadRoutines();
+    void ShiftWorldBack(float dz);
     platform::RoutineHandle trackWorker_, curvedChanger_;
     void BackToMenu();
     void ShowRating();

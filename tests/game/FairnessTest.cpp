@@ -1,6 +1,7 @@
 // Every road is fair at the top speed: the autoplayer, which sees only what the physics shows it ahead,
 // runs five minutes of game time on each road at the speed multiplier's ceiling without dying. Power-ups
-// are kept off the road so no shield or turbo can hide an unfair section.
+// are kept off the road so no shield or turbo can hide an unfair section. The run is long enough for the
+// world to move back toward the origin under it twice.
 #include <gtest/gtest.h>
 
 #include "game/bot/RunnerBot.h"
@@ -25,6 +26,8 @@ TEST_P(RoadFairness, TheBotRunsFiveMinutesAtTopSpeedWithoutDying) {
     ASSERT_TRUE(game.StepUntil([] { return !StaticParams::isGameOver; }, 120)) << "the bot pressed Play";
     ASSERT_EQ(Controller::curRunnerLevelType, GetParam());
 
+    int shifts = 0;
+    Controller::OnWorldShifted.Connect([&shifts](float) { ++shifts; });
     const float topSpeed = 3.0999992f;
     const int frames = 5 * 60 * 60;
     for (int i = 0; i < frames && !StaticParams::isGameOver; ++i) {
@@ -37,6 +40,8 @@ TEST_P(RoadFairness, TheBotRunsFiveMinutesAtTopSpeedWithoutDying) {
     EXPECT_FALSE(StaticParams::isGameOver) << RunnerLevelTypeName(GetParam()) << ": died at z = " << z;
     EXPECT_EQ(bot->deaths, 0);
     EXPECT_GT(bot->distance, 0.9 * 10 * topSpeed * 300) << "it ran at the top speed all along";
+    EXPECT_GE(shifts, 2) << "the world moved back under the run, and the bot ran on";
+    EXPECT_LT(z, Controller::kWorldShift + 100);
     EXPECT_EQ(game.Errors(), std::vector<std::string>{});
 }
 
