@@ -90,7 +90,11 @@ void RunOfTheGame(benchmark::State& state) {
     state.counters["step_ms"] = (after.step - before.step) / frames * 1e3;
     state.counters["draw_cpu_ms"] = (after.drawCpu - before.drawCpu) / frames * 1e3;
     state.counters["swap_ms"] = (after.swap - before.swap) / frames * 1e3;
-    state.counters["meshes"] = loop.GetGraphics().World().LastStats().draws;
+    const auto& drawn = loop.GetGraphics().World().LastStats();
+    state.counters["meshes"] = drawn.draws;
+    state.counters["culled"] = drawn.culled;
+    state.counters["shadows"] = drawn.shadowDraws;
+    state.counters["gl_draws"] = drawn.batches;
     state.counters["ui_batches"] = loop.GetGraphics().Ui().LastBatchCount();
     state.counters["deaths"] = double(bot->deaths);
     state.counters["peak_rss_mb"] = PeakRssMb();
