@@ -19,7 +19,7 @@ layout(location = 10) in float aUnlit;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uBend;    // x, y: bend per square metre; z: pivot z; w: 1 when bending
-uniform vec4 uShadow;  // xyz: light direction; w: 1 in the shadow pass
+uniform vec3 uShadow;  // the light direction
 uniform float uShadowPlane;
 out vec3 vNormal;
 out float vDepth;
@@ -29,11 +29,11 @@ flat out float vUnlit;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vHeight = world.y - uShadowPlane;
-    if (uShadow.w > 0.5) {
-        // Slide the vertex along the light onto the ground, just above it.
-        world.xyz -= uShadow.xyz * ((world.y - uShadowPlane) / uShadow.y);
-        world.y = uShadowPlane + 0.02;
-    }
+#if SHADOW_PASS
+    // Slide the vertex along the light onto the ground, just above it.
+    world.xyz -= uShadow.xyz * ((world.y - uShadowPlane) / uShadow.y);
+    world.y = uShadowPlane + 0.02;
+#endif
     float d = world.z - uBend.z;
     world.xy += uBend.xy * (d * d * uBend.w);
     vec4 viewPosition = uView * world;
@@ -56,20 +56,19 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end; end <= start: no fog
-uniform float uShadowPass;
 uniform float uShadowAlpha;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float fog = uFog.y > uFog.x ? clamp((vDepth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-    if (uShadowPass > 0.5) {
-        // What lies on the ground (the road itself) casts nothing onto it.
-        if (vHeight < 0.05) discard;
-        fragColor = vec4(0.0, 0.0, 0.0, uShadowAlpha * (1.0 - fog));
-        return;
-    }
+#if SHADOW_PASS
+    // What lies on the ground (the road itself) casts nothing onto it.
+    if (vHeight < 0.05) discard;
+    fragColor = vec4(0.0, 0.0, 0.0, uShadowAlpha * (1.0 - fog));
+#else
     float lambert = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     vec3 lit = vUnlit > 0.5 ? vColor.rgb : vColor.rgb * (uAmbient + uLightColor * lambert);
     fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+#endif
 }
 )";
 
@@ -84,9 +83,18 @@ enum Uniforms {
     kAmbient,
     kFogColor,
     kFog,
-    kShadowPass,
     kShadowAlpha
 };
+
+const std::vector<std::string> kUniformNames = {
+    "uView",       "uProjection", "uBend",     "uShadow", "uShadowPlane", "uLightDirection",
+    "uLightColor", "uAmbient",    "uFogColor", "uFog",    "uShadowAlpha"};
+
+// The shadow pass gets a program of its own: a shader that may discard makes a software rasteriser
+// run it before the depth test, for every covered pixel, so the lit pass must not have one.
+std::string Variant(const char* body, bool shadowPass) {
+    return std::string("#define SHADOW_PASS ") + (shadowPass ? "1\n" : "0\n") + body;
+}
 
 constexpr GLuint kModelLocation = 2, kNormalLocation = 6, kColorLocation = 9, kUnlitLocation = 10;
 
@@ -94,16 +102,15 @@ constexpr GLuint kModelLocation = 2, kNormalLocation = 6, kColorLocation = 9, kU
 
 WorldDrawer::WorldDrawer(MeshStore& meshes)
     : meshes_(meshes),
-      shader_("world", kVertex, kFragment,
-              {"uView", "uProjection", "uBend", "uShadow", "uShadowPlane", "uLightDirection", "uLightColor",
-               "uAmbient", "uFogColor", "uFog", "uShadowPass", "uShadowAlpha"}) {
+      shader_("world", Variant(kVertex, false), Variant(kFragment, false), kUniformNames),
+      shadowShader_("world shadow", Variant(kVertex, true), Variant(kFragment, true), kUniformNames) {
     opaque_.reserve(1024);
     translucent_.reserve(256);
     instances_.reserve(2048);
 }
 
 bool WorldDrawer::Create(GlFlavour flavour, std::string& error) {
-    if (!shader_.Create(flavour, error)) return false;
+    if (!shader_.Create(flavour, error) || !shadowShader_.Create(flavour, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &instanceBuffer_);
     glBindVertexArray(vao_);
@@ -118,6 +125,7 @@ bool WorldDrawer::Create(GlFlavour flavour, std::string& error) {
 
 void WorldDrawer::Release(bool contextAlive) {
     shader_.Release(contextAlive);
+    shadowShader_.Release(contextAlive);
     if (contextAlive && vao_) {
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &instanceBuffer_);
@@ -159,21 +167,10 @@ void WorldDrawer::End() {
     glClear(clear);
     if (opaque_.empty() && translucent_.empty()) return;
 
-    shader_.Use();
-    glUniformMatrix4fv(shader_.Uniform(kView), 1, GL_FALSE, glm::value_ptr(view_.view));
-    glUniformMatrix4fv(shader_.Uniform(kProjection), 1, GL_FALSE, glm::value_ptr(view_.projection));
-    const DrawBend& b = view_.bend;
-    glUniform4f(shader_.Uniform(kBend), b.x, b.y, b.pivotZ, b.enabled ? 1.0f : 0.0f);
     const DrawLight& l = view_.light;
     glm::vec3 dir = glm::length(l.direction) > 0 ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
-    glUniform3fv(shader_.Uniform(kLightDirection), 1, glm::value_ptr(dir));
-    glUniform3f(shader_.Uniform(kLightColor), l.color.r * l.intensity, l.color.g * l.intensity,
-                l.color.b * l.intensity);
-    glUniform3f(shader_.Uniform(kAmbient), l.ambient.r, l.ambient.g, l.ambient.b);
-    const DrawFog& f = view_.fog;
-    glUniform3f(shader_.Uniform(kFogColor), f.color.r, f.color.g, f.color.b);
-    glUniform2f(shader_.Uniform(kFog), f.start, f.enabled ? f.end : f.start);
-    glUniform1f(shader_.Uniform(kShadowPlane), l.shadowPlaneY);
+    SetViewUniforms(shadowShader_, dir);
+    SetViewUniforms(shader_, dir);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -196,8 +193,6 @@ void WorldDrawer::End() {
     UploadInstances();
     glBindVertexArray(vao_);
 
-    glUniform4f(shader_.Uniform(kShadow), dir.x, dir.y, dir.z, 0);
-    glUniform1f(shader_.Uniform(kShadowPass), 0);
     DrawBatches(opaqueBatches_);
 
     glEnable(GL_BLEND);
@@ -211,21 +206,38 @@ void WorldDrawer::End() {
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1, -1);
-        glUniform4f(shader_.Uniform(kShadow), dir.x, dir.y, dir.z, 1);
-        glUniform1f(shader_.Uniform(kShadowPass), 1);
-        glUniform1f(shader_.Uniform(kShadowAlpha), l.shadowStrength);
+        shadowShader_.Use();
         DrawBatches(shadowBatches_);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_STENCIL_TEST);
         glEnable(GL_CULL_FACE);
-        glUniform4f(shader_.Uniform(kShadow), dir.x, dir.y, dir.z, 0);
-        glUniform1f(shader_.Uniform(kShadowPass), 0);
+        shader_.Use();
     }
 
     DrawBatches(translucentBatches_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void WorldDrawer::SetViewUniforms(const ShaderProgram& program, glm::vec3 dir) {
+    program.Use();
+    glUniformMatrix4fv(program.Uniform(kView), 1, GL_FALSE, glm::value_ptr(view_.view));
+    glUniformMatrix4fv(program.Uniform(kProjection), 1, GL_FALSE, glm::value_ptr(view_.projection));
+    const DrawBend& b = view_.bend;
+    glUniform4f(program.Uniform(kBend), b.x, b.y, b.pivotZ, b.enabled ? 1.0f : 0.0f);
+    const DrawLight& l = view_.light;
+    glUniform3fv(program.Uniform(kLightDirection), 1, glm::value_ptr(dir));
+    glUniform3f(program.Uniform(kLightColor), l.color.r * l.intensity, l.color.g * l.intensity,
+                l.color.b * l.intensity);
+    glUniform3f(program.Uniform(kAmbient), l.ambient.r, l.ambient.g, l.ambient.b);
+    const DrawFog& f = view_.fog;
+    glUniform3f(program.Uniform(kFogColor), f.color.r, f.color.g, f.color.b);
+    glUniform2f(program.Uniform(kFog), f.start, f.enabled ? f.end : f.start);
+    glUniform1f(program.Uniform(kShadowPlane), l.shadowPlaneY);
+
+    glUniform3fv(program.Uniform(kShadow), 1, glm::value_ptr(dir));
+    glUniform1f(program.Uniform(kShadowAlpha), l.shadowStrength);
 }
 
 void WorldDrawer::Collect(const std::vector<Item>& items, bool shadowPass, const ViewCuller& culler,

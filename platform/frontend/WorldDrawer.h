@@ -59,9 +59,10 @@ class WorldDrawer {
                  std::vector<Batch>& batches);
     void DrawBatches(const std::vector<Batch>& batches);
     void UploadInstances();
+    void SetViewUniforms(const ShaderProgram& program, glm::vec3 lightDirection);
 
     MeshStore& meshes_;
-    ShaderProgram shader_;
+    ShaderProgram shader_, shadowShader_;
     GLuint vao_ = 0, instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;  // bytes
     std::vector<Instance> instances_;
