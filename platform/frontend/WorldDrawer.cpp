@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <SDL.h>
+
 namespace platform {
 namespace {
 
@@ -110,6 +112,18 @@ WorldDrawer::WorldDrawer(MeshStore& meshes)
 }
 
 bool WorldDrawer::Create(GlFlavour flavour, std::string& error) {
+    // The desktop loader reads an ES 3.0 context as GL 3.0 and leaves out the instancing calls, which
+    // ES 3.0 has in its core.
+    if (!glVertexAttribDivisor)
+        glad_glVertexAttribDivisor =
+            reinterpret_cast<PFNGLVERTEXATTRIBDIVISORPROC>(SDL_GL_GetProcAddress("glVertexAttribDivisor"));
+    if (!glDrawElementsInstanced)
+        glad_glDrawElementsInstanced = reinterpret_cast<PFNGLDRAWELEMENTSINSTANCEDPROC>(
+            SDL_GL_GetProcAddress("glDrawElementsInstanced"));
+    if (!glVertexAttribDivisor || !glDrawElementsInstanced) {
+        error = "no instanced drawing in this GL context";
+        return false;
+    }
     if (!shader_.Create(flavour, error) || !shadowShader_.Create(flavour, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &instanceBuffer_);
