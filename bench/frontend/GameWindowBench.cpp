@@ -3,6 +3,15 @@
 // drawing and the wait for the finished frame, per frame), the process's peak memory, and the time
 // from a cold start (engine, window, font, first scene) until the main menu is on screen.
 // For the two-core figures: LP_NUM_THREADS=2 taskset -c 0,1 bench_frontend_game
+//
+// Figures, two cores each, the old and new builds run side by side on a heavily loaded machine (so
+// only their ratio means much): one mesh draw per renderer, about 2,480 plus their shadows, against
+// instanced runs of one mesh (17 GL draws) after dropping what is out of view or lost in the fog
+// (557 meshes and 307 shadows drawn), with a separate shadow program so the lit one never discards.
+//   1280x720: 17.7 -> 24.6 fps, draw CPU 20.7 -> 12.3 ms, wait for the frame 30.0 -> 27.6 ms
+//   800x480:  20.3 -> 31.6 fps, draw CPU 26.6 -> 13.2 ms, wait for the frame 20.0 -> 17.8 ms
+//   peak RSS 279 -> 180 MB (of it about 56 MB is libLLVM's code, mapped by the software renderer);
+//   main menu ready 0.46 -> 0.30 s (noisy under the load).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -90,7 +99,11 @@ void RunOfTheGame(benchmark::State& state) {
     state.counters["step_ms"] = (after.step - before.step) / frames * 1e3;
     state.counters["draw_cpu_ms"] = (after.drawCpu - before.drawCpu) / frames * 1e3;
     state.counters["swap_ms"] = (after.swap - before.swap) / frames * 1e3;
-    state.counters["meshes"] = loop.GetGraphics().World().LastStats().draws;
+    const auto& drawn = loop.GetGraphics().World().LastStats();
+    state.counters["meshes"] = drawn.draws;
+    state.counters["culled"] = drawn.culled;
+    state.counters["shadows"] = drawn.shadowDraws;
+    state.counters["gl_draws"] = drawn.batches;  // instanced runs, shadows included
     state.counters["ui_batches"] = loop.GetGraphics().Ui().LastBatchCount();
     state.counters["deaths"] = double(bot->deaths);
     state.counters["peak_rss_mb"] = PeakRssMb();

@@ -3,6 +3,22 @@
 #include <cstddef>
 
 namespace platform {
+namespace {
+
+BoundSphere BoundOf(const MeshBuffers& data) {
+    if (data.vertices.empty()) return {};
+    glm::vec3 low = data.vertices[0].position, high = low;
+    for (const MeshVertex& v : data.vertices) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    BoundSphere b{(low + high) * 0.5f, 0};
+    for (const MeshVertex& v : data.vertices)
+        b.radius = glm::max(b.radius, glm::length(v.position - b.center));
+    return b;
+}
+
+}  // namespace
 
 MeshStore::~MeshStore() {
     ReleaseAll(true);
@@ -19,6 +35,7 @@ MeshId MeshStore::Add(MeshBuffers data) {
     }
     Entry& e = entries_[id - 1];
     e.data = std::move(data);
+    e.bound = BoundOf(e.data);
     e.used = true;
     if (created_) Upload(e);
     return id;
@@ -29,6 +46,7 @@ void MeshStore::Replace(MeshId id, MeshBuffers data) {
     Entry& e = entries_[id - 1];
     Release(e, created_);
     e.data = std::move(data);
+    e.bound = BoundOf(e.data);
     if (created_) Upload(e);
 }
 
@@ -51,6 +69,18 @@ GLsizei MeshStore::Bind(MeshId id) {
     if (!e.used || !e.vao) return 0;
     glBindVertexArray(e.vao);
     return GLsizei(e.data.indices.size());
+}
+
+MeshStore::GpuBuffers MeshStore::Buffers(MeshId id) const {
+    if (id == 0 || id > entries_.size()) return {};
+    const Entry& e = entries_[id - 1];
+    if (!e.used || !e.vao) return {};
+    return {e.vbo, e.ebo, GLsizei(e.data.indices.size())};
+}
+
+BoundSphere MeshStore::Bound(MeshId id) const {
+    if (id == 0 || id > entries_.size() || !entries_[id - 1].used) return {};
+    return entries_[id - 1].bound;
 }
 
 void MeshStore::CreateAll() {

@@ -7,6 +7,7 @@
 
 #include "platform/frontend/Gl.h"
 #include "platform/frontend/MeshBuffers.h"
+#include "platform/frontend/ViewCuller.h"
 
 namespace platform {
 
@@ -27,6 +28,15 @@ class MeshStore {
     // Binds the mesh's vertex array; returns its index count, 0 for an unknown or empty mesh.
     GLsizei Bind(MeshId id);
 
+    // The mesh's GL buffers, for drawing it through a vertex array of one's own.
+    struct GpuBuffers {
+        GLuint vertices = 0, indices = 0;
+        GLsizei count = 0;  // 0: unknown, empty or not uploaded
+    };
+    GpuBuffers Buffers(MeshId id) const;
+    // The sphere around all of its vertices; radius 0 for an unknown or empty mesh.
+    BoundSphere Bound(MeshId id) const;
+
     // Uploads what is not on the GPU yet (lazily, so meshes can be added before there is a context).
     void CreateAll();
     void ReleaseAll(bool contextAlive);
@@ -35,6 +45,7 @@ class MeshStore {
   private:
     struct Entry {
         MeshBuffers data;
+        BoundSphere bound;
         GLuint vao = 0, vbo = 0, ebo = 0;
         bool used = false;
     };

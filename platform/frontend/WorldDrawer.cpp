@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include <SDL.h>
 
 namespace platform {
 namespace {
@@ -11,29 +14,35 @@ namespace {
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in mat4 aModel;  // 2 to 5
+layout(location = 6) in mat3 aNormalMatrix;  // 6 to 8
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in float aUnlit;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uBend;    // x, y: bend per square metre; z: pivot z; w: 1 when bending
-uniform vec4 uShadow;  // xyz: light direction; w: 1 in the shadow pass
+uniform vec3 uShadow;  // the light direction
 uniform float uShadowPlane;
 out vec3 vNormal;
 out float vDepth;
 out float vHeight;
+flat out vec4 vColor;
+flat out float vUnlit;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vHeight = world.y - uShadowPlane;
-    if (uShadow.w > 0.5) {
-        // Slide the vertex along the light onto the ground, just above it.
-        world.xyz -= uShadow.xyz * ((world.y - uShadowPlane) / uShadow.y);
-        world.y = uShadowPlane + 0.02;
-    }
+#if SHADOW_PASS
+    // Slide the vertex along the light onto the ground, just above it.
+    world.xyz -= uShadow.xyz * ((world.y - uShadowPlane) / uShadow.y);
+    world.y = uShadowPlane + 0.02;
+#endif
     float d = world.z - uBend.z;
     world.xy += uBend.xy * (d * d * uBend.w);
     vec4 viewPosition = uView * world;
     vDepth = viewPosition.z;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aColor;
+    vUnlit = aUnlit;
     gl_Position = uProjection * viewPosition;
 }
 )";
@@ -42,65 +51,101 @@ const char* kFragment = R"(
 in vec3 vNormal;
 in float vDepth;
 in float vHeight;
-uniform vec4 uColor;
+flat in vec4 vColor;
+flat in float vUnlit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end; end <= start: no fog
-uniform float uShadowPass;
-uniform float uUnlit;
+uniform float uShadowAlpha;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float fog = uFog.y > uFog.x ? clamp((vDepth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-    if (uShadowPass > 0.5) {
-        // What lies on the ground (the road itself) casts nothing onto it.
-        if (vHeight < 0.05) discard;
-        fragColor = vec4(0.0, 0.0, 0.0, uColor.a * (1.0 - fog));
-        return;
-    }
+#if SHADOW_PASS
+    // What lies on the ground (the road itself) casts nothing onto it.
+    if (vHeight < 0.05) discard;
+    fragColor = vec4(0.0, 0.0, 0.0, uShadowAlpha * (1.0 - fog));
+#else
     float lambert = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    vec3 lit = uUnlit > 0.5 ? uColor.rgb : uColor.rgb * (uAmbient + uLightColor * lambert);
-    fragColor = vec4(mix(lit, uFogColor, fog), uColor.a);
+    vec3 lit = vUnlit > 0.5 ? vColor.rgb : vColor.rgb * (uAmbient + uLightColor * lambert);
+    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+#endif
 }
 )";
 
 enum Uniforms {
-    kModel,
-    kNormalMatrix,
     kView,
     kProjection,
     kBend,
     kShadow,
     kShadowPlane,
-    kColor,
     kLightDirection,
     kLightColor,
     kAmbient,
     kFogColor,
     kFog,
-    kShadowPass,
-    kUnlit
+    kShadowAlpha
 };
+
+const std::vector<std::string> kUniformNames = {
+    "uView",       "uProjection", "uBend",     "uShadow", "uShadowPlane", "uLightDirection",
+    "uLightColor", "uAmbient",    "uFogColor", "uFog",    "uShadowAlpha"};
+
+// The shadow pass gets a program of its own: a shader that may discard makes a software rasteriser
+// run it before the depth test, for every covered pixel, so the lit pass must not have one.
+std::string Variant(const char* body, bool shadowPass) {
+    return std::string("#define SHADOW_PASS ") + (shadowPass ? "1\n" : "0\n") + body;
+}
+
+constexpr GLuint kModelLocation = 2, kNormalLocation = 6, kColorLocation = 9, kUnlitLocation = 10;
 
 }  // namespace
 
 WorldDrawer::WorldDrawer(MeshStore& meshes)
     : meshes_(meshes),
-      shader_(
-          "world", kVertex, kFragment,
-          {"uModel", "uNormalMatrix", "uView", "uProjection", "uBend", "uShadow", "uShadowPlane", "uColor",
-           "uLightDirection", "uLightColor", "uAmbient", "uFogColor", "uFog", "uShadowPass", "uUnlit"}) {
+      shader_("world", Variant(kVertex, false), Variant(kFragment, false), kUniformNames),
+      shadowShader_("world shadow", Variant(kVertex, true), Variant(kFragment, true), kUniformNames) {
     opaque_.reserve(1024);
     translucent_.reserve(256);
+    instances_.reserve(2048);
 }
 
 bool WorldDrawer::Create(GlFlavour flavour, std::string& error) {
-    return shader_.Create(flavour, error);
+    // The desktop loader reads an ES 3.0 context as GL 3.0 and leaves out the instancing calls, which
+    // ES 3.0 has in its core.
+    if (!glVertexAttribDivisor)
+        glad_glVertexAttribDivisor =
+            reinterpret_cast<PFNGLVERTEXATTRIBDIVISORPROC>(SDL_GL_GetProcAddress("glVertexAttribDivisor"));
+    if (!glDrawElementsInstanced)
+        glad_glDrawElementsInstanced = reinterpret_cast<PFNGLDRAWELEMENTSINSTANCEDPROC>(
+            SDL_GL_GetProcAddress("glDrawElementsInstanced"));
+    if (!glVertexAttribDivisor || !glDrawElementsInstanced) {
+        error = "no instanced drawing in this GL context";
+        return false;
+    }
+    if (!shader_.Create(flavour, error) || !shadowShader_.Create(flavour, error)) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &instanceBuffer_);
+    glBindVertexArray(vao_);
+    for (GLuint i = 0; i <= kUnlitLocation; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, i >= kModelLocation ? 1 : 0);
+    }
+    glBindVertexArray(0);
+    instanceCapacity_ = 0;
+    return true;
 }
 
 void WorldDrawer::Release(bool contextAlive) {
     shader_.Release(contextAlive);
+    shadowShader_.Release(contextAlive);
+    if (contextAlive && vao_) {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &instanceBuffer_);
+    }
+    vao_ = instanceBuffer_ = 0;
+    instanceCapacity_ = 0;
 }
 
 void WorldDrawer::Begin(const DrawView& view, int framebufferWidth, int framebufferHeight) {
@@ -136,21 +181,10 @@ void WorldDrawer::End() {
     glClear(clear);
     if (opaque_.empty() && translucent_.empty()) return;
 
-    shader_.Use();
-    glUniformMatrix4fv(shader_.Uniform(kView), 1, GL_FALSE, glm::value_ptr(view_.view));
-    glUniformMatrix4fv(shader_.Uniform(kProjection), 1, GL_FALSE, glm::value_ptr(view_.projection));
-    const DrawBend& b = view_.bend;
-    glUniform4f(shader_.Uniform(kBend), b.x, b.y, b.pivotZ, b.enabled ? 1.0f : 0.0f);
     const DrawLight& l = view_.light;
     glm::vec3 dir = glm::length(l.direction) > 0 ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
-    glUniform3fv(shader_.Uniform(kLightDirection), 1, glm::value_ptr(dir));
-    glUniform3f(shader_.Uniform(kLightColor), l.color.r * l.intensity, l.color.g * l.intensity,
-                l.color.b * l.intensity);
-    glUniform3f(shader_.Uniform(kAmbient), l.ambient.r, l.ambient.g, l.ambient.b);
-    const DrawFog& f = view_.fog;
-    glUniform3f(shader_.Uniform(kFogColor), f.color.r, f.color.g, f.color.b);
-    glUniform2f(shader_.Uniform(kFog), f.start, f.enabled ? f.end : f.start);
-    glUniform1f(shader_.Uniform(kShadowPlane), l.shadowPlaneY);
+    SetViewUniforms(shadowShader_, dir);
+    SetViewUniforms(shader_, dir);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -160,15 +194,25 @@ void WorldDrawer::End() {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
+    // The sort is by mesh alone, and coplanar surfaces (lane dashes on the road) show whichever came
+    // last, so the order within a mesh stays what it always was.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& x, const Item& y) { return x.mesh < y.mesh; });
-    glUniform4f(shader_.Uniform(kShadow), dir.x, dir.y, dir.z, 0);
-    glUniform1f(shader_.Uniform(kShadowPass), 0);
-    DrawItems(opaque_, false);
+    std::sort(translucent_.begin(), translucent_.end(),
+              [](const Item& x, const Item& y) { return x.depth > y.depth; });
+    ViewCuller culler(view_);
+    instances_.clear();
+    Collect(opaque_, false, culler, opaqueBatches_);
+    Collect(opaque_, true, culler, shadowBatches_);
+    Collect(translucent_, false, culler, translucentBatches_);
+    UploadInstances();
+    glBindVertexArray(vao_);
+
+    DrawBatches(opaqueBatches_);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (l.shadows && dir.y < -0.05f && l.shadowStrength > 0) {
+    if (!shadowBatches_.empty()) {
         // Each pixel is darkened once however many flattened casters cover it.
         glDisable(GL_CULL_FACE);
         glEnable(GL_STENCIL_TEST);
@@ -176,59 +220,112 @@ void WorldDrawer::End() {
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1, -1);
-        glUniform4f(shader_.Uniform(kShadow), dir.x, dir.y, dir.z, 1);
-        glUniform1f(shader_.Uniform(kShadowPass), 1);
-        DrawItems(opaque_, true);
+        shadowShader_.Use();
+        DrawBatches(shadowBatches_);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_STENCIL_TEST);
         glEnable(GL_CULL_FACE);
-        glUniform4f(shader_.Uniform(kShadow), dir.x, dir.y, dir.z, 0);
-        glUniform1f(shader_.Uniform(kShadowPass), 0);
+        shader_.Use();
     }
 
-    std::sort(translucent_.begin(), translucent_.end(),
-              [](const Item& x, const Item& y) { return x.depth > y.depth; });
-    DrawItems(translucent_, false);
+    DrawBatches(translucentBatches_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 
-void WorldDrawer::DrawItems(const std::vector<Item>& items, bool shadowPass) {
-    MeshId bound = 0;
-    GLsizei count = 0;
-    float strength = view_.light.shadowStrength;
-    bool mirrored = false;
-    int unlit = -1;
+void WorldDrawer::SetViewUniforms(const ShaderProgram& program, glm::vec3 dir) {
+    program.Use();
+    glUniformMatrix4fv(program.Uniform(kView), 1, GL_FALSE, glm::value_ptr(view_.view));
+    glUniformMatrix4fv(program.Uniform(kProjection), 1, GL_FALSE, glm::value_ptr(view_.projection));
+    const DrawBend& b = view_.bend;
+    glUniform4f(program.Uniform(kBend), b.x, b.y, b.pivotZ, b.enabled ? 1.0f : 0.0f);
+    const DrawLight& l = view_.light;
+    glUniform3fv(program.Uniform(kLightDirection), 1, glm::value_ptr(dir));
+    glUniform3f(program.Uniform(kLightColor), l.color.r * l.intensity, l.color.g * l.intensity,
+                l.color.b * l.intensity);
+    glUniform3f(program.Uniform(kAmbient), l.ambient.r, l.ambient.g, l.ambient.b);
+    const DrawFog& f = view_.fog;
+    glUniform3f(program.Uniform(kFogColor), f.color.r, f.color.g, f.color.b);
+    glUniform2f(program.Uniform(kFog), f.start, f.enabled ? f.end : f.start);
+    glUniform1f(program.Uniform(kShadowPlane), l.shadowPlaneY);
+
+    glUniform3fv(program.Uniform(kShadow), 1, glm::value_ptr(dir));
+    glUniform1f(program.Uniform(kShadowAlpha), l.shadowStrength);
+}
+
+void WorldDrawer::Collect(const std::vector<Item>& items, bool shadowPass, const ViewCuller& culler,
+                          std::vector<Batch>& batches) {
+    batches.clear();
+    if (shadowPass && !culler.Shadows()) return;
     for (const Item& item : items) {
         if (shadowPass && !item.castShadow) continue;
         glm::mat3 linear(item.world);
         float det = glm::determinant(linear);
         if (det == 0 || !std::isfinite(det)) continue;  // squashed flat: nothing to see
-        if ((det < 0) != mirrored) {
-            mirrored = det < 0;
+        BoundSphere bound = WorldBound(meshes_.Bound(item.mesh), item.world);
+        if (!(shadowPass ? culler.ShadowVisible(bound) : culler.Visible(bound))) {
+            ++(shadowPass ? stats_.shadowsCulled : stats_.culled);
+            continue;
+        }
+        bool mirrored = det < 0;
+        if (batches.empty() || batches.back().mesh != item.mesh || batches.back().mirrored != mirrored)
+            batches.push_back({item.mesh, mirrored, int(instances_.size()), 0});
+        ++batches.back().count;
+        Instance& in = instances_.emplace_back();
+        in.model = item.world;
+        if (!shadowPass) {
+            in.normal = glm::inverseTranspose(linear);
+            in.color[0] = item.color.r;
+            in.color[1] = item.color.g;
+            in.color[2] = item.color.b;
+            in.color[3] = item.color.a;
+            in.unlit = item.unlit ? 1.0f : 0.0f;
+        }
+        ++(shadowPass ? stats_.shadowDraws : stats_.draws);
+    }
+}
+
+void WorldDrawer::UploadInstances() {
+    size_t bytes = instances_.size() * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (bytes == 0) return;
+    // A fresh store each frame, so the driver never waits for the last frame's draws to let go of it.
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+}
+
+void WorldDrawer::DrawBatches(const std::vector<Batch>& batches) {
+    bool mirrored = false;
+    for (const Batch& batch : batches) {
+        MeshStore::GpuBuffers mesh = meshes_.Buffers(batch.mesh);
+        if (mesh.count == 0) continue;
+        if (batch.mirrored != mirrored) {
+            mirrored = batch.mirrored;
             glFrontFace(mirrored ? GL_CCW : GL_CW);
         }
-        if (item.mesh != bound) {
-            bound = item.mesh;
-            count = meshes_.Bind(bound);
-        }
-        if (count == 0) continue;
-        glUniformMatrix4fv(shader_.Uniform(kModel), 1, GL_FALSE, glm::value_ptr(item.world));
-        if (shadowPass) {
-            glUniform4f(shader_.Uniform(kColor), 0, 0, 0, strength);
-            ++stats_.shadowDraws;
-        } else {
-            glm::mat3 normal = glm::inverseTranspose(linear);
-            glUniformMatrix3fv(shader_.Uniform(kNormalMatrix), 1, GL_FALSE, glm::value_ptr(normal));
-            glUniform4f(shader_.Uniform(kColor), item.color.r, item.color.g, item.color.b, item.color.a);
-            if (int(item.unlit) != unlit) {
-                unlit = int(item.unlit);
-                glUniform1f(shader_.Uniform(kUnlit), float(unlit));
-            }
-            ++stats_.draws;
-        }
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        size_t base = size_t(batch.first) * sizeof(Instance);
+        auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+        glVertexAttribPointer(kColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, color)));
+        glVertexAttribPointer(kUnlitLocation, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, unlit)));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, batch.count);
+        ++stats_.batches;
     }
     if (mirrored) glFrontFace(GL_CW);
 }
