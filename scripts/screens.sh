@@ -7,17 +7,25 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target sprintway
-exec python3 - build/release/app/sprintway/sprintway docs/screens <<'PY'
-import json, os, shutil, subprocess, sys, tempfile
+cmake --build --preset release -j "$(nproc)" --target sprintway servertime
+exec python3 - build/release/app/sprintway/sprintway docs/screens build/release/app/servertime/servertime <<'PY'
+import atexit, json, os, shutil, subprocess, sys, tempfile, time
 
-exe, out = os.path.abspath(sys.argv[1]), sys.argv[2]
+exe, out, server = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3])
 os.makedirs(out, exist_ok=True)
 work = tempfile.mkdtemp(prefix="sprintway-screens-")
 SIZES = [(1280, 720), (800, 480)]
 
+# The daily tasks need the day: a time server on a port of its own, at a fixed time, for every run.
+port = 18089
+clock = subprocess.Popen([server, "--port", str(port), "--fixed-time", "2026-12-24T12:00:00"],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+atexit.register(clock.terminate)
+time.sleep(0.5)
+
 def game(args, data):
-    return [exe, "--seed", "3", "--data-dir", os.path.join(work, data)] + args
+    return [exe, "--seed", "3", "--data-dir", os.path.join(work, data),
+            "--set", f"serverTime.url=http://127.0.0.1:{port}/"] + args
 
 def script(name, lines):
     path = os.path.join(work, name + ".txt")
