@@ -12,6 +12,9 @@
 //   800x480:  20.3 -> 31.6 fps, draw CPU 26.6 -> 13.2 ms, wait for the frame 20.0 -> 17.8 ms
 //   peak RSS 279 -> 180 MB (of it about 56 MB is libLLVM's code, mapped by the software renderer);
 //   main menu ready 0.46 -> 0.30 s (noisy under the load).
+// Then spheres and capsules of 16 segments and 10 rings instead of 24 and 16 (the same side by side):
+//   1280x720: 38.1 -> 46.5 fps, draw CPU 8.6 -> 7.0 ms, wait 17.4 -> 14.2 ms; 800x480: 67.0 fps;
+//   peak RSS 183 -> 154 MB; main menu ready 0.29 s, most of it synthesising the music at load.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -9,8 +9,8 @@
 namespace platform {
 namespace {
 
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 16;     // pole to pole
+constexpr int kSegments = 16;  // around the y axis: the low-poly look, and few triangles for software GL
+constexpr int kRings = 10;     // pole to pole
 
 struct Builder {
     MeshData mesh;

@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, Primitives,
     ::testing::Values(
         Shape{PrimitiveType::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 6, 1e-5f, true},
-        Shape{PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, kPi, 0.02f, true},
+        // A low-poly sphere's faces are chords of the surface: a little less area.
+        Shape{PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, kPi, 0.04f, true},
         // Side 2 * pi * r * h plus two caps.
         Shape{PrimitiveType::Cylinder,
               {-0.5f, -1, -0.5f},
