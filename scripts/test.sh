@@ -19,9 +19,9 @@ ctest --preset tsan -L tsan -j "$jobs"
 # A short bounded fuzz of every parser (the long runs are scripts/fuzz.sh SECONDS, by hand).
 echo "== fuzz ==" >&2
 bash scripts/fuzz.sh 10
-# The real game killed at 20 random frames, and a one-minute soak of every road under the sanitizers
+# The real game killed at 20 random frames, and a two-minute soak of every road under the sanitizers
 # (the long runs are scripts/crashtest.sh 1000 and scripts/soak.sh 60, by hand).
 echo "== crash ==" >&2
 bash scripts/crashtest.sh 20
 echo "== soak ==" >&2
-bash scripts/soak.sh 1
+bash scripts/soak.sh 2
