@@ -24,14 +24,15 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 void AudioClip::SetSamples(int sampleRate, int channels, std::vector<float> samples) {
     sampleRate_ = sampleRate;
     channels_ = std::max(1, channels);
-    samples_ = std::move(samples);
+    samples_ = std::make_shared<const std::vector<float>>(std::move(samples));
     mixerData_.reset();  // whatever a mixer made of the old samples is stale
 }
 
 void AudioClip::ToInt16(std::vector<int16_t>& out) const {
-    out.resize(samples_.size());
-    for (size_t i = 0; i < samples_.size(); ++i)
-        out[i] = int16_t(std::lround(std::clamp(samples_[i], -1.0f, 1.0f) * 32767.0f));
+    const std::vector<float>& samples = *samples_;
+    out.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        out[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
 }
 
 }  // namespace platform

@@ -24,9 +24,12 @@ class AudioClip : public Resource {
 
     int SampleRate() const { return sampleRate_; }
     int Channels() const { return channels_; }
-    size_t FrameCount() const { return channels_ > 0 ? samples_.size() / size_t(channels_) : 0; }
+    size_t FrameCount() const { return channels_ > 0 ? samples_->size() / size_t(channels_) : 0; }
     float Length() const { return sampleRate_ > 0 ? float(FrameCount()) / float(sampleRate_) : 0.0f; }
-    const std::vector<float>& Samples() const { return samples_; }
+    const std::vector<float>& Samples() const { return *samples_; }
+    // The same samples, for a mixer's voices to hold on to without a copy: a minute of music is
+    // megabytes, and a clip set anew or freed mid-sound leaves the voice its own.
+    std::shared_ptr<const std::vector<float>> SharedSamples() const { return samples_; }
     void SetSamples(int sampleRate, int channels, std::vector<float> samples);
 
     // 16-bit signed PCM, as sound devices take it.
@@ -41,7 +44,7 @@ class AudioClip : public Resource {
     std::string name_;
     int sampleRate_ = 22050;
     int channels_ = 1;
-    std::vector<float> samples_;
+    std::shared_ptr<const std::vector<float>> samples_ = std::make_shared<const std::vector<float>>();
     uint64_t serial_;
     mutable std::shared_ptr<void> mixerData_;
 };
