@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include "game/flow/Money.h"
 
 #include "game/shops/PromoApp.h"
 #include "platform/core/Log.h"
@@ -51,9 +52,7 @@ void Promo::CheckIsNeedGiveReward() {
 }
 
 void Promo::GiveReward() {
-    int64_t money = int64_t(StoredValues::GetInt("money")) + rewardedValue;
-    money = std::clamp<int64_t>(money, 0, std::numeric_limits<int32_t>::max());
-    StoredValues::SetInt("money", int32_t(money));
+    AddMoney(rewardedValue);
     StoredValues::SetInt(StateKey(), kRewarded);
 }
 

@@ -2,6 +2,7 @@
 // the binding of a task to its element in the tasks panel.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/tasks/TaskTypes.h"
@@ -9,6 +10,9 @@
 
 class TaskBase : public platform::Behaviour {
   public:
+    // What a completed count-play, time-play or daily-play task pays, once a day.
+    static constexpr int32_t kDailyBonus = 400;
+
     virtual void Met();
     virtual DayChangeType WhatIsTheDay(const std::string& _TaskName);
     virtual void SaveDay(const std::string& _TaskName);

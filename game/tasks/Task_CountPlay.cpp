@@ -1,6 +1,7 @@
 #include "game/tasks/Task_CountPlay.h"
 
 #include "game/flow/Controller.h"
+#include "game/flow/Money.h"
 #include "game/lang/Language.h"
 #include "game/tasks/TaskController.h"
 #include "game/tasks/TaskDays.h"
@@ -86,7 +87,7 @@ void Task_CountPlay::TaskController_OnButtonTaskCompletedPanelPressed() {
 }
 
 void Task_CountPlay::GiveReward() {
-    StoredValues::SetInt("money", StoredValues::GetInt("money") + 400);
+    AddMoney(kDailyBonus);
 }
 
 void Task_CountPlay::Register() {

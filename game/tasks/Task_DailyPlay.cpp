@@ -1,6 +1,7 @@
 #include "game/tasks/Task_DailyPlay.h"
 
 #include <algorithm>
+#include "game/flow/Money.h"
 
 #include "game/flow/Controller.h"
 #include "game/lang/Language.h"
@@ -86,7 +87,7 @@ void Task_DailyPlay::TaskController_OnButtonTaskCompletedPanelPressed() {
 }
 
 void Task_DailyPlay::GiveReward() {
-    StoredValues::SetInt("money", StoredValues::GetInt("money") + 400);
+    AddMoney(kDailyBonus);
     daysPlayPodryad = 0;
     StoredValues::SetInt(CountDaysKey(), 0);
     StoredValues::SetInt(LastDayKey(), tasks::Today());

@@ -1,6 +1,7 @@
 #include "game/tasks/Task_TimePlay.h"
 
 #include <fmt/format.h>
+#include "game/flow/Money.h"
 
 #include "game/flow/Controller.h"
 #include "game/flow/StaticParams.h"
@@ -113,7 +114,7 @@ void Task_TimePlay::TaskController_OnButtonTaskCompletedPanelPressed() {
 }
 
 void Task_TimePlay::GiveReward() {
-    StoredValues::SetInt("money", StoredValues::GetInt("money") + 400);
+    AddMoney(kDailyBonus);
 }
 
 void Task_TimePlay::Register() {
