@@ -71,19 +71,6 @@ void ExpectPartColour(SceneObject& character, const std::string& part, Color wan
         }
 }
 
-// Leaves the scene and comes back to it, as the menu does, until the shop is on screen again.
-void Revisit(GameHarness& game) {
-    ASSERT_TRUE(game.engine.RequestScene("Game_Runner"));
-    game.Step();
-    ASSERT_TRUE(game.StepUntil(
-        [] {
-            Controller* c = Controller::instance.Get();
-            return c && c->loadPercent == 100 && c->goPanelLoading && !c->goPanelLoading->ActiveSelf();
-        },
-        600));
-    game.Step();
-}
-
 // A screen point of the picker from its own fractions: (0,0) lower left, (1,1) upper right.
 glm::vec2 OnPicker(glm::vec2 local) {
     platform::Rect r = platform::UIRect::Of(*Helpers::Find("Picker 2.0")).ScreenRect();
@@ -119,7 +106,7 @@ TEST(Colouring, AFreshInstallStoresEveryPaletteOnceAndShowsItOnEveryPart) {
     const Color blue{0, 0.2f, 1, 1}, black{0, 0, 0, 1};
     Shop().colorWorker->StoreDefaultColor("player1", "hair", blue.r, blue.g, blue.b, blue.a);
     Shop().colorWorker->StoreDefaultColor("player3", "tail", black.r, black.g, black.b, black.a);
-    Revisit(game);
+    ASSERT_TRUE(game.RevisitShop());
     ExpectNear(Stored("player1", "hair"), blue, "player1 hair");
     ExpectPartColour(*Character(1), "hair", blue);
     ExpectPartColour(*Character(1), "tail", kPalettes[1].hairAndTail);
@@ -177,7 +164,7 @@ TEST(Colouring, DraggingThePickerColoursTheChosenPartAsItMovesAndKeepsItForTheNe
     ExpectNear(Stored("player1", "tail"), tail, "player1 tail");
     ExpectNear(Stored("player0", "tail"), kPalettes[0].hairAndTail, "player0 tail");
 
-    Revisit(game);
+    ASSERT_TRUE(game.RevisitShop());
     ExpectPartColour(*Character(0), "hair", picked);  // no red in it, and kept all the same
     ExpectPartColour(*Character(0), "body", kPalettes[0].body);
     ExpectPartColour(*Character(1), "tail", tail);

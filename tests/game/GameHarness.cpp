@@ -124,7 +124,16 @@ bool GameHarness::Start(const std::string& scene) {
 }
 
 bool GameHarness::LoadToShop() {
-    if (!Start("Game_Runner")) return false;
+    return Start("Game_Runner") && StepUntilShop();
+}
+
+bool GameHarness::RevisitShop() {
+    if (!engine.RequestScene("Game_Runner")) return false;
+    Step();
+    return StepUntilShop();
+}
+
+bool GameHarness::StepUntilShop() {
     bool loaded = StepUntil(
         [] {
             Controller* c = Controller::instance.Get();

@@ -53,6 +53,8 @@ class GameHarness {
     bool Start(const std::string& scene);
     // Starts "Game_Runner" and steps until its loading has handed over to the character shop.
     bool LoadToShop();
+    // Leaves the running scene for "Game_Runner" again, as the menus do, until the shop is back.
+    bool RevisitShop();
     // A scene fades in from black, and the dark takes every touch until it is gone.
     bool StepUntilFadedIn(int frames = 600);
     void Step(int frames = 1);
@@ -83,6 +85,7 @@ class GameHarness {
     const std::filesystem::path& DataFolder() const { return install_.dataFolder; }
 
   private:
+    bool StepUntilShop();
     // A new install around the engine: a data folder of its own, and the SDK stand-ins and input at
     // their start. Made before the engine, undone after it has ended.
     struct FreshInstall {

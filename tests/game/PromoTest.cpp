@@ -55,18 +55,6 @@ bool Shown(const char* name) {
     return o && o->ActiveInHierarchy();
 }
 
-void Revisit(GameHarness& game) {
-    ASSERT_TRUE(game.engine.RequestScene("Game_Runner"));
-    game.Step();
-    ASSERT_TRUE(game.StepUntil(
-        [] {
-            Controller* c = Controller::instance.Get();
-            return c && c->loadPercent == 100 && c->goPanelLoading && !c->goPanelLoading->ActiveSelf();
-        },
-        600));
-    game.Step();
-}
-
 // The promotion character is the last one: one step back from the first.
 void ShowPromotionCharacter(GameHarness& game) {
     game.Click("ButtonNext_players");  // steps back
@@ -111,11 +99,11 @@ TEST(PromoButton, PaysOnceWhetherTheStoreWasOpenedOrTheAppTurnedUpInstalled) {
             EXPECT_FALSE(Shown("ButtonPromo"));
         }
         game.StepSeconds(3);
-        Revisit(game);
+        ASSERT_TRUE(game.RevisitShop());
         EXPECT_EQ(StoredValues::GetInt("money"), kReward);
         EXPECT_EQ(StoredValues::GetInt(kState), Promo::kRewarded);
         EXPECT_FALSE(Shown("ButtonPromo"));
-        Revisit(game);
+        ASSERT_TRUE(game.RevisitShop());
         EXPECT_EQ(StoredValues::GetInt("money"), kReward) << "once only";
         EXPECT_FALSE(Shown("ButtonPromo"));
         EXPECT_TRUE(game.Errors().empty()) << game.log.All();
@@ -140,7 +128,7 @@ TEST(PromoButton, AStoreLinkThatCannotOpenEarnsNothing) {
     game.Click("ButtonPromo");
     EXPECT_TRUE(opened.links.empty());
     EXPECT_EQ(StoredValues::GetInt(kState), 0);
-    Revisit(game);
+    ASSERT_TRUE(game.RevisitShop());
     EXPECT_EQ(StoredValues::GetInt("money"), 0);
     EXPECT_TRUE(Shown("ButtonPromo"));
 }
