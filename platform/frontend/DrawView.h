@@ -17,6 +17,7 @@ struct DrawLight {
     bool shadows = true;
     float shadowStrength = 0.35f;  // alpha of the darkening
     float shadowPlaneY = 0;        // shadows fall on this horizontal plane
+    float shadowDistance = 0;      // view depth where shadows have faded out; 0: no limit
 };
 
 struct DrawFog {

@@ -5,14 +5,19 @@
 namespace platform {
 namespace {
 
-BoundSphere BoundOf(const MeshBuffers& data) {
+MeshStore::Box BoxOf(const MeshBuffers& data) {
     if (data.vertices.empty()) return {};
-    glm::vec3 low = data.vertices[0].position, high = low;
+    MeshStore::Box box{data.vertices[0].position, data.vertices[0].position};
     for (const MeshVertex& v : data.vertices) {
-        low = glm::min(low, v.position);
-        high = glm::max(high, v.position);
+        box.low = glm::min(box.low, v.position);
+        box.high = glm::max(box.high, v.position);
     }
-    BoundSphere b{(low + high) * 0.5f, 0};
+    return box;
+}
+
+BoundSphere BoundOf(const MeshBuffers& data, const MeshStore::Box& box) {
+    if (data.vertices.empty()) return {};
+    BoundSphere b{(box.low + box.high) * 0.5f, 0};
     for (const MeshVertex& v : data.vertices)
         b.radius = glm::max(b.radius, glm::length(v.position - b.center));
     return b;
@@ -35,7 +40,8 @@ MeshId MeshStore::Add(MeshBuffers data) {
     }
     Entry& e = entries_[id - 1];
     e.data = std::move(data);
-    e.bound = BoundOf(e.data);
+    e.box = BoxOf(e.data);
+    e.bound = BoundOf(e.data, e.box);
     e.used = true;
     if (created_) Upload(e);
     return id;
@@ -46,7 +52,8 @@ void MeshStore::Replace(MeshId id, MeshBuffers data) {
     Entry& e = entries_[id - 1];
     Release(e, created_);
     e.data = std::move(data);
-    e.bound = BoundOf(e.data);
+    e.box = BoxOf(e.data);
+    e.bound = BoundOf(e.data, e.box);
     if (created_) Upload(e);
 }
 
@@ -81,6 +88,11 @@ MeshStore::GpuBuffers MeshStore::Buffers(MeshId id) const {
 BoundSphere MeshStore::Bound(MeshId id) const {
     if (id == 0 || id > entries_.size() || !entries_[id - 1].used) return {};
     return entries_[id - 1].bound;
+}
+
+MeshStore::Box MeshStore::Bounds(MeshId id) const {
+    if (id == 0 || id > entries_.size() || !entries_[id - 1].used) return {};
+    return entries_[id - 1].box;
 }
 
 void MeshStore::CreateAll() {

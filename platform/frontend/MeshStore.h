@@ -36,6 +36,11 @@ class MeshStore {
     GpuBuffers Buffers(MeshId id) const;
     // The sphere around all of its vertices; radius 0 for an unknown or empty mesh.
     BoundSphere Bound(MeshId id) const;
+    // The box around all of its vertices, in the mesh's own space; empty (low > high) when unknown.
+    struct Box {
+        glm::vec3 low{1}, high{-1};
+    };
+    Box Bounds(MeshId id) const;
 
     // Uploads what is not on the GPU yet (lazily, so meshes can be added before there is a context).
     void CreateAll();
@@ -46,6 +51,7 @@ class MeshStore {
     struct Entry {
         MeshBuffers data;
         BoundSphere bound;
+        Box box;
         GLuint vao = 0, vbo = 0, ebo = 0;
         bool used = false;
     };

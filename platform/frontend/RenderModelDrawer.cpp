@@ -1,5 +1,7 @@
 #include "platform/frontend/RenderModelDrawer.h"
 
+#include <cmath>
+
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -36,6 +38,8 @@ DrawView RenderModelDrawer::ViewOf(const Camera& camera, const RenderScene& scen
         view.light.color = sun->color;
         view.light.intensity = sun->intensity;
         view.light.shadows = sun->CastsShadows();
+        view.light.shadowDistance =
+            std::isfinite(sun->shadowDistance) ? glm::max(0.0f, sun->shadowDistance) : 0;
         // A full-strength shadow takes away the sun and leaves the ambient light, on level ground.
         float direct =
             Luminance(sun->color) * sun->intensity * glm::max(0.0f, -glm::normalize(sun->Direction()).y);

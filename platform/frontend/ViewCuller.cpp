@@ -43,9 +43,14 @@ ViewCuller::ViewCuller(const DrawView& view) : bend_(view.bend) {
     light_ = length > 0 ? l.direction / length : glm::vec3(0, -1, 0);
     planeY_ = l.shadowPlaneY;
     shadows_ = l.shadows && light_.y < -0.05f && l.shadowStrength > 0;
+    // Past the shadow distance or the fog, whichever is nearer, a shadow has faded out.
+    shadowEnd_ = INFINITY;
+    if (fogHidesShadow_) shadowEnd_ = fogEnd_;
+    if (l.shadowDistance > 0)
+        shadowEnd_ = glm::min(shadowEnd_, l.shadowDistance / (depthScale > 0 ? depthScale : 1));
 }
 
-bool ViewCuller::Inside(glm::vec3 c, float r, bool fogHidesAll) const {
+bool ViewCuller::Inside(glm::vec3 c, float r, float farthest) const {
     if (!std::isfinite(r) || !std::isfinite(c.x + c.y + c.z)) return true;  // nothing sane to decide on
     if (bend_.enabled) {
         // Every point moves by (x, y) d^2: the centre by its own d, any other point of the sphere by at
@@ -58,12 +63,12 @@ bool ViewCuller::Inside(glm::vec3 c, float r, bool fogHidesAll) const {
     glm::vec4 point(c, 1);
     for (const glm::vec4& p : planes_)
         if (glm::dot(p, point) < -r) return false;
-    if (fogHidesAll && glm::dot(depthRow_, point) - r >= fogEnd_) return false;
+    if (glm::dot(depthRow_, point) - r >= farthest) return false;
     return true;
 }
 
 bool ViewCuller::Visible(const BoundSphere& b) const {
-    return Inside(b.center, b.radius, fogHidesMesh_);
+    return Inside(b.center, b.radius, fogHidesMesh_ ? fogEnd_ : INFINITY);
 }
 
 bool ViewCuller::ShadowVisible(const BoundSphere& b) const {
@@ -72,7 +77,7 @@ bool ViewCuller::ShadowVisible(const BoundSphere& b) const {
     // |v| (1 + 1 / |light.y|) from where the centre lands. Its height does not matter to the bend.
     glm::vec3 c = b.center - light_ * ((b.center.y - planeY_) / light_.y);
     c.y = planeY_;
-    return Inside(c, b.radius * (1 + 1 / std::abs(light_.y)), fogHidesShadow_);
+    return Inside(c, b.radius * (1 + 1 / std::abs(light_.y)), shadowEnd_);
 }
 
 }  // namespace platform

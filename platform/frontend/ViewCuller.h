@@ -30,14 +30,14 @@ class ViewCuller {
     bool Shadows() const { return shadows_; }
 
   private:
-    bool Inside(glm::vec3 unbent, float radius, bool fogHidesAll) const;
+    bool Inside(glm::vec3 unbent, float radius, float farthest) const;
 
     glm::vec4 planes_[6];
     glm::vec4 depthRow_;  // view-space z of a world point, as the fog reads it
     DrawBend bend_;
     glm::vec3 light_;
     bool fogHidesMesh_ = false, fogHidesShadow_ = false, shadows_ = false;
-    float fogEnd_ = 0, planeY_ = 0;
+    float fogEnd_ = 0, planeY_ = 0, shadowEnd_ = 0;
 };
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 namespace platform {
 namespace {
 
+// Light and fog are worked out per vertex: the faces are flat-coloured and low-poly, so per pixel they
+// would look the same, and a software rasteriser then only interpolates one colour.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,14 +25,16 @@ uniform mat4 uProjection;
 uniform vec4 uBend;    // x, y: bend per square metre; z: pivot z; w: 1 when bending
 uniform vec3 uShadow;  // the light direction
 uniform float uShadowPlane;
-out vec3 vNormal;
-out float vDepth;
-out float vHeight;
-flat out vec4 vColor;
-flat out float vUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start, end; end <= start: no fog
+uniform float uShadowAlpha;
+uniform vec2 uShadowFade;  // view depth where shadows start fading and where they are gone
+out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vHeight = world.y - uShadowPlane;
 #if SHADOW_PASS
     // Slide the vertex along the light onto the ground, just above it.
     world.xyz -= uShadow.xyz * ((world.y - uShadowPlane) / uShadow.y);
@@ -39,38 +43,28 @@ void main() {
     float d = world.z - uBend.z;
     world.xy += uBend.xy * (d * d * uBend.w);
     vec4 viewPosition = uView * world;
-    vDepth = viewPosition.z;
-    vNormal = aNormalMatrix * aNormal;
-    vColor = aColor;
-    vUnlit = aUnlit;
+    float depth = viewPosition.z;
+    float fog = uFog.y > uFog.x ? clamp((depth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+#if SHADOW_PASS
+    float fade = uShadowFade.y > uShadowFade.x
+                     ? clamp((uShadowFade.y - depth) / (uShadowFade.y - uShadowFade.x), 0.0, 1.0)
+                     : 1.0;
+    vColor = vec4(0.0, 0.0, 0.0, uShadowAlpha * min(1.0 - fog, fade));
+#else
+    vec3 normal = normalize(aNormalMatrix * aNormal);
+    float lambert = max(dot(normal, -uLightDirection), 0.0);
+    vec3 lit = aUnlit > 0.5 ? aColor.rgb : aColor.rgb * (uAmbient + uLightColor * lambert);
+    vColor = vec4(mix(lit, uFogColor, fog), aColor.a);
+#endif
     gl_Position = uProjection * viewPosition;
 }
 )";
 
 const char* kFragment = R"(
-in vec3 vNormal;
-in float vDepth;
-in float vHeight;
-flat in vec4 vColor;
-flat in float vUnlit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, end; end <= start: no fog
-uniform float uShadowAlpha;
+in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float fog = uFog.y > uFog.x ? clamp((vDepth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-#if SHADOW_PASS
-    // What lies on the ground (the road itself) casts nothing onto it.
-    if (vHeight < 0.05) discard;
-    fragColor = vec4(0.0, 0.0, 0.0, uShadowAlpha * (1.0 - fog));
-#else
-    float lambert = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    vec3 lit = vUnlit > 0.5 ? vColor.rgb : vColor.rgb * (uAmbient + uLightColor * lambert);
-    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
-#endif
+    fragColor = vColor;
 }
 )";
 
@@ -85,17 +79,26 @@ enum Uniforms {
     kAmbient,
     kFogColor,
     kFog,
-    kShadowAlpha
+    kShadowAlpha,
+    kShadowFade
 };
 
 const std::vector<std::string> kUniformNames = {
     "uView",       "uProjection", "uBend",     "uShadow", "uShadowPlane", "uLightDirection",
-    "uLightColor", "uAmbient",    "uFogColor", "uFog",    "uShadowAlpha"};
+    "uLightColor", "uAmbient",    "uFogColor", "uFog",    "uShadowAlpha", "uShadowFade"};
 
-// The shadow pass gets a program of its own: a shader that may discard makes a software rasteriser
-// run it before the depth test, for every covered pixel, so the lit pass must not have one.
+// The shadow pass gets a program of its own, one that flattens and darkens.
 std::string Variant(const char* body, bool shadowPass) {
     return std::string("#define SHADOW_PASS ") + (shadowPass ? "1\n" : "0\n") + body;
+}
+
+// The world height of the highest corner of a mesh's box.
+float TopHeight(const MeshStore::Box& box, const glm::mat4& world) {
+    if (box.low.x > box.high.x) return -INFINITY;
+    glm::vec3 centre = (box.low + box.high) * 0.5f, half = (box.high - box.low) * 0.5f;
+    float y = world[0][1] * centre.x + world[1][1] * centre.y + world[2][1] * centre.z + world[3][1];
+    return y + std::abs(world[0][1]) * half.x + std::abs(world[1][1]) * half.y +
+           std::abs(world[2][1]) * half.z;
 }
 
 constexpr GLuint kModelLocation = 2, kNormalLocation = 6, kColorLocation = 9, kUnlitLocation = 10;
@@ -213,8 +216,9 @@ void WorldDrawer::End() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     if (!shadowBatches_.empty()) {
-        // Each pixel is darkened once however many flattened casters cover it.
-        glDisable(GL_CULL_FACE);
+        // Each pixel is darkened once however many flattened casters cover it. Of a closed mesh
+        // flattened along the light, the faces towards the light alone cover its shadow, and they keep
+        // their winding, so back faces are culled here too: half the pixels to fill.
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_EQUAL, 0, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
@@ -224,7 +228,6 @@ void WorldDrawer::End() {
         DrawBatches(shadowBatches_);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_STENCIL_TEST);
-        glEnable(GL_CULL_FACE);
         shader_.Use();
     }
 
@@ -252,17 +255,22 @@ void WorldDrawer::SetViewUniforms(const ShaderProgram& program, glm::vec3 dir) {
 
     glUniform3fv(program.Uniform(kShadow), 1, glm::value_ptr(dir));
     glUniform1f(program.Uniform(kShadowAlpha), l.shadowStrength);
+    float distance = l.shadowDistance;
+    glUniform2f(program.Uniform(kShadowFade), distance * 0.75f, distance);
 }
 
 void WorldDrawer::Collect(const std::vector<Item>& items, bool shadowPass, const ViewCuller& culler,
                           std::vector<Batch>& batches) {
     batches.clear();
     if (shadowPass && !culler.Shadows()) return;
+    const float groundLimit = view_.light.shadowPlaneY + 0.05f;
     for (const Item& item : items) {
         if (shadowPass && !item.castShadow) continue;
         glm::mat3 linear(item.world);
         float det = glm::determinant(linear);
         if (det == 0 || !std::isfinite(det)) continue;  // squashed flat: nothing to see
+        // What lies on the ground (the road itself) casts nothing onto it.
+        if (shadowPass && TopHeight(meshes_.Bounds(item.mesh), item.world) < groundLimit) continue;
         BoundSphere bound = WorldBound(meshes_.Bound(item.mesh), item.world);
         if (!(shadowPass ? culler.ShadowVisible(bound) : culler.Visible(bound))) {
             ++(shadowPass ? stats_.shadowsCulled : stats_.culled);

@@ -41,6 +41,9 @@ class Light : public Behaviour {
     float range = 10;  // point lights only
     ShadowMode shadows = ShadowMode::None;
     float shadowStrength = 1;
+    // How far from the camera shadows are drawn, fading out over the last quarter; 0: as far as the
+    // view goes. Far shadows are a few pixels each and cost as much to flatten as near ones.
+    float shadowDistance = 0;
 
     bool CastsShadows() const { return shadows != ShadowMode::None; }
     // The way the light travels (directional) in world space.

@@ -32,7 +32,8 @@ void RegisterRenderTypes() {
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)
         .Field("shadows", &Light::shadows)
-        .Field("shadowStrength", &Light::shadowStrength);
+        .Field("shadowStrength", &Light::shadowStrength)
+        .Field("shadowDistance", &Light::shadowDistance);
     MeshRenderer::RegisterType();
     TypeRegistry::Register<WorldBend>("WorldBend")
         .Field("pivot", &WorldBend::pivot)

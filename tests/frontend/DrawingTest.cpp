@@ -117,6 +117,44 @@ TEST_F(DrawingTest, ShadowsDarkenTheGroundOnlyWhenAsked) {
     EXPECT_EQ(lit.At(aside.x, aside.y), shadowed.At(aside.x, aside.y)) << "ground out of the shadow";
 }
 
+// A box standing on a ground plane under a slanting sun: its shadow is dark to the same depth all over
+// (however many of its faces cover a pixel), the plane itself casts nothing onto what lies beside
+// the shadow, and past the light's shadow distance there is no shadow at all.
+TEST_F(DrawingTest, ShadowsDarkenOnceAndEndAtTheShadowDistance) {
+    auto scene = [&](bool shadows, float distance) {
+        return window.Frame([&](Graphics& g, const WindowMetrics& m) {
+            DrawView view = CameraLookingDownTheRoad(m);
+            view.light.direction = {1, -1, 0};
+            view.light.shadows = shadows;
+            view.light.shadowStrength = 0.5f;
+            view.light.shadowDistance = distance;
+            g.World().Begin(view, m.pixelWidth, m.pixelHeight);
+            g.World().DrawMesh(g.Primitive(PrimitiveType::Plane), Place({0, 0, 10}, {3, 1, 3}),
+                               {0.8f, 0.8f, 0.8f, 1});
+            g.World().DrawMesh(g.Primitive(PrimitiveType::Box), Place({-2, 1, 10}, {2, 2, 2}),
+                               {0.2f, 0.4f, 0.9f, 1});
+            g.World().End();
+        });
+    };
+    Image lit = scene(false, 0), shadowed = scene(true, 0), near = scene(true, 40), short_ = scene(true, 8);
+    WindowMetrics m{320, 240, 320, 240};
+    DrawView view = CameraLookingDownTheRoad(m);
+    auto at = [&](const Image& image, glm::vec3 p) {
+        glm::vec4 c = view.projection * view.view * glm::vec4(p, 1);
+        return image.At(int((c.x / c.w * 0.5f + 0.5f) * 320), int((c.y / c.w * 0.5f + 0.5f) * 240));
+    };
+    // The box spans x -3 to -1; the sun slides its top 2 m further along x.
+    for (glm::vec3 p : {glm::vec3(-0.8f, 0, 9.5f), glm::vec3(0.5f, 0, 10), glm::vec3(0.6f, 0, 10.6f)}) {
+        Pixel before = at(lit, p), after = at(shadowed, p);
+        EXPECT_NEAR(after.r, before.r / 2, 3) << "at x " << p.x << ", z " << p.z;
+        EXPECT_NEAR(after.g, before.g / 2, 3) << "at x " << p.x << ", z " << p.z;
+        EXPECT_EQ(at(near, p), after) << "well inside the shadow distance";
+        EXPECT_EQ(at(short_, p), before) << "past the shadow distance";
+    }
+    glm::vec3 beside(2, 0, 10);
+    EXPECT_EQ(at(shadowed, beside), at(lit, beside)) << "the plane darkens nothing";
+}
+
 TEST_F(DrawingTest, CyrillicTextFillsItsRectangleAndNothingElse) {
     platform::GlyphLayout layout;
     Image image = window.Frame([&](Graphics& g, const WindowMetrics& m) {

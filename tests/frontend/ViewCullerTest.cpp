@@ -139,6 +139,11 @@ TEST(ViewCuller, KeepsAShadowThatFallsIntoViewFromAMeshOutOfIt) {
     view.fog.color = {0.8f, 0.2f, 0.2f, 1};
     EXPECT_FALSE(ViewCuller(view).ShadowVisible({{0, 1, 200}, 1}));
     EXPECT_TRUE(ViewCuller(view).ShadowVisible({{0, 1, 30}, 1}));
+    // And with the light's shadow distance, nearer than the fog.
+    view.light.shadowDistance = 20;
+    EXPECT_FALSE(ViewCuller(view).ShadowVisible({{0, 1, 30}, 1}));
+    EXPECT_TRUE(ViewCuller(view).ShadowVisible({{0, 1, 15}, 1}));
+    EXPECT_TRUE(ViewCuller(view).Visible({{0, 1, 30}, 1})) << "the mesh itself still shows";
 
     DrawView noShadows = RoadView();
     noShadows.light.shadows = false;
