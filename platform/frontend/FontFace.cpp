@@ -2,26 +2,37 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 #include "platform/frontend/Utf8.h"
 
 namespace platform {
 FontFace::FontFace() = default;
-FontFace::~FontFace() = default;
+FontFace::~FontFace() {
+    WaitForBitmaps();
+}
+
+void FontFace::WaitForBitmaps() const {
+    if (baker_.joinable()) baker_.join();
+}
 
 const std::vector<std::pair<char32_t, char32_t>>& FontFace::DefaultRanges() {
     static const std::vector<std::pair<char32_t, char32_t>> ranges = {
-        {0x20, 0x7E},     {0xA0, 0x17F},    {0x400, 0x45F},   {0x2013, 0x2014}, {0x2018, 0x201E},
-        {0x2022, 0x2022}, {0x2026, 0x2026}, {0x20AC, 0x20AC}, {0x20BD, 0x20BD}, {0x2116, 0x2116},
-        {0x2190, 0x2195}, {0x25B2, 0x25B2}, {0x2605, 0x2605}, {0x2713, 0x2714},
-        {0xFFFD, 0xFFFD}};  // ▲ and ★ draw HUD icons, ✓ marks a task done
+        {0x20, 0x7E},     {0xA0, 0x17F},    {0x400, 0x45F},   {0x2013, 0x2014},
+        {0x2018, 0x201E}, {0x2022, 0x2022}, {0x2026, 0x2026}, {0x20AC, 0x20AC},
+        {0x20BD, 0x20BD}, {0x2116, 0x2116}, {0x2190, 0x2195}, {0x25B2, 0x25B2},
+        {0x2605, 0x2605}, {0x2713, 0x2714}, {0xFFFD, 0xFFFD}};  // ▲ and ★ draw HUD icons, ✓ marks a task done
     return ranges;
 }
 
 bool FontFace::Load(const std::filesystem::path& file, std::string& error,
                     const std::vector<std::pair<char32_t, char32_t>>& ranges) {
+    WaitForBitmaps();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open font " + file.string();
@@ -45,7 +56,6 @@ bool FontFace::Load(const std::filesystem::path& file, std::string& error,
     glyphs_.clear();
     high_.clear();
     low_.assign(kLow, -1);
-    float bakeScale = emScale_ * kBakeSize;
     for (auto [first, last] : ranges)
         for (char32_t cp = first; cp <= last; ++cp) {
             int index = stbtt_FindGlyphIndex(&info, int(cp));
@@ -56,19 +66,6 @@ bool FontFace::Load(const std::filesystem::path& file, std::string& error,
             int advance = 0, bearing = 0;
             stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
             g.advance = float(advance) * emScale_;
-            int w = 0, h = 0, xoff = 0, yoff = 0;
-            unsigned char* sdf = stbtt_GetGlyphSDF(&info, bakeScale, index, kSdfPadding, 128,
-                                                   128.0f / kSdfPadding, &w, &h, &xoff, &yoff);
-            if (sdf) {
-                g.bitmap.width = w;
-                g.bitmap.height = h;
-                g.bitmap.pixels.assign(sdf, sdf + size_t(w) * size_t(h));
-                stbtt_FreeSDF(sdf, nullptr);
-                g.left = float(xoff) / kBakeSize;
-                g.right = float(xoff + w) / kBakeSize;
-                g.top = float(-yoff) / kBakeSize;
-                g.bottom = float(-yoff - h) / kBakeSize;
-            }
             auto slot = int(glyphs_.size());
             glyphs_.push_back(std::move(g));
             if (cp < kLow)
@@ -76,12 +73,53 @@ bool FontFace::Load(const std::filesystem::path& file, std::string& error,
             else
                 high_[cp] = slot;
         }
+    // The bitmaps bake while the caller goes on (opening the window, say); the metrics are ready now.
+    try {
+        baker_ = std::thread([this] { BakeBitmaps(); });
+    } catch (const std::system_error&) {
+        BakeBitmaps();
+    }
     if (glyphs_.empty()) {
         error = "font has none of the wanted characters: " + file.string();
         return false;
     }
     fallback_ = Has(0xFFFD) ? high_.at(0xFFFD) : (Has('?') ? low_['?'] : 0);
     return true;
+}
+
+void FontFace::BakeBitmaps() {
+    // The distance bitmaps are most of the start-up's work, each glyph on its own, and reading the font
+    // changes nothing in it: shared out over the cores.
+    const float bakeScale = emScale_ * kBakeSize;
+    std::atomic<size_t> next{0};
+    auto bake = [&] {
+        for (size_t i = next++; i < glyphs_.size(); i = next++) {
+            FontGlyph& g = glyphs_[i];
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            unsigned char* sdf = stbtt_GetGlyphSDF(info_.get(), bakeScale, g.fontIndex, kSdfPadding, 128,
+                                                   128.0f / kSdfPadding, &w, &h, &xoff, &yoff);
+            if (!sdf) continue;
+            g.bitmap.width = w;
+            g.bitmap.height = h;
+            g.bitmap.pixels.assign(sdf, sdf + size_t(w) * size_t(h));
+            stbtt_FreeSDF(sdf, nullptr);
+            g.left = float(xoff) / kBakeSize;
+            g.right = float(xoff + w) / kBakeSize;
+            g.top = float(-yoff) / kBakeSize;
+            g.bottom = float(-yoff - h) / kBakeSize;
+        }
+    };
+    unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1;
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned i = 0; i < helpers; ++i)
+            threads.emplace_back(bake);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones there are, and this one, bake the rest.
+    }
+    bake();
+    for (std::thread& t : threads)
+        t.join();
 }
 
 bool FontFace::Has(char32_t cp) const {
@@ -113,6 +151,7 @@ char32_t LookAlike(char32_t cp) {
 }  // namespace
 
 const FontGlyph& FontFace::Get(char32_t cp) const {
+    WaitForBitmaps();
     if (cp < kLow) {
         if (!low_.empty() && low_[cp] >= 0) return glyphs_[size_t(low_[cp])];
     } else if (auto it = high_.find(cp); it != high_.end()) {

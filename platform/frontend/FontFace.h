@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -41,7 +42,8 @@ class FontFace {
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    // Reads the file and bakes the ranges; false with `error` set when the file is missing or bad.
+    // Reads the file and its metrics, and starts baking the ranges' bitmaps on other threads; false
+    // with `error` set when the file is missing or bad.
     bool Load(const std::filesystem::path& file, std::string& error,
               const std::vector<std::pair<char32_t, char32_t>>& ranges = DefaultRanges());
 
@@ -49,14 +51,22 @@ class FontFace {
     float Descent() const { return descent_; }  // ems below the baseline (negative)
     float LineHeight() const { return ascent_ - descent_ + lineGap_; }
     bool Has(char32_t codePoint) const;
-    // The glyph for the code point, or the replacement glyph when the font lacks it.
+    // The glyph for the code point, or the replacement glyph when the font lacks it (once baked).
     const FontGlyph& Get(char32_t codePoint) const;
     float Kerning(const FontGlyph& left, const FontGlyph& right) const;  // ems
     // Width of one line of UTF-8 text at `size` pixels per em, kerning included; stops at a newline.
     float MeasureLine(std::string_view text, float size) const;
-    const std::vector<FontGlyph>& Glyphs() const { return glyphs_; }
+    // Every glyph with its bitmap: waits for the baking to finish.
+    const std::vector<FontGlyph>& Glyphs() const {
+        WaitForBitmaps();
+        return glyphs_;
+    }
+    void WaitForBitmaps() const;
 
   private:
+    void BakeBitmaps();
+
+    mutable std::thread baker_;
     std::vector<uint8_t> data_;
     std::unique_ptr<stbtt_fontinfo> info_;
     float emScale_ = 0;  // font units to ems

@@ -14,7 +14,8 @@ Graphics::~Graphics() {
 }
 
 bool Graphics::LoadFont(const std::filesystem::path& file, std::string& error) {
-    return font_.Load(file, error) && atlas_.Build(font_, error);
+    atlasBuilt_ = false;
+    return font_.Load(file, error);
 }
 
 bool Graphics::Create(GlFlavour flavour, std::string& error) {
@@ -22,6 +23,9 @@ bool Graphics::Create(GlFlavour flavour, std::string& error) {
         error = "no UI font loaded";
         return false;
     }
+    // Packed here rather than at loading, so that the font's bitmaps bake while the window opens.
+    if (!atlasBuilt_ && !atlas_.Build(font_, error)) return false;
+    atlasBuilt_ = true;
     flavour_ = flavour;
     meshes_.CreateAll();
     if (!world_.Create(flavour, error) || !ui_.Create(flavour, error)) return false;

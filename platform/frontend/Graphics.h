@@ -55,6 +55,7 @@ class Graphics {
   private:
     FontFace font_;
     UiAtlas atlas_;
+    bool atlasBuilt_ = false;
     MeshStore meshes_;
     WorldDrawer world_;
     UiDrawer ui_;
