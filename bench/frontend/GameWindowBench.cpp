@@ -14,11 +14,20 @@
 //   main menu ready 0.46 -> 0.30 s (noisy under the load).
 // Then spheres and capsules of 16 segments and 10 rings instead of 24 and 16 (the same side by side):
 //   1280x720: 38.1 -> 46.5 fps, draw CPU 8.6 -> 7.0 ms, wait 17.4 -> 14.2 ms; 800x480: 67.0 fps;
-//   peak RSS 183 -> 154 MB; main menu ready 0.29 s, most of it synthesising the music at load.
+//   peak RSS 183 -> 154 MB; main menu ready 0.29 s.
+// Then shadows with their back faces culled, nothing flat on the ground flattened, an end at the sun's
+// shadow distance (80 m), light and fog per vertex; the font's bitmaps baked on every core while the
+// window opens; clips kept as 16-bit samples. Side by side on a machine so loaded that the build before
+// made 30 fps where it had made 46:
+//   1280x720: 30.1 -> 65.4 fps and 30.5 -> 53.8 fps, draw CPU 10.4 -> 5.0-6.2 ms, wait 22 -> 10-12 ms
+//   800x480:  50.2 -> 98.5 fps and 45.7 -> 90.8 fps
+//   peak RSS 154 -> 139 MB; main menu ready (mean of three starts) 0.33 -> 0.24-0.25 s. Of the start,
+//   the font's distance bitmaps were half (0.26 s of one core's time for 440 glyphs).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -126,7 +135,8 @@ BENCHMARK(RunOfTheGame)
 void StartToMainMenu(benchmark::State& state) {
     if (!DisplayReady(state)) return;
     const bool throughStartUp = state.range(0) == 1;
-    double seconds = 0, firstFrame = 0;
+    double seconds = 0, firstFrame = 0, best = 1e9, all = 0;
+    int starts = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         auto since = [&start] {
@@ -145,12 +155,17 @@ void StartToMainMenu(benchmark::State& state) {
             loop.Frame();
         loop.Frame();  // the menu's first frame, shown
         seconds = since();
+        best = std::min(best, seconds);
+        all += seconds;
+        ++starts;
         state.PauseTiming();
         loop.Close();
         state.ResumeTiming();
     }
     state.counters["first_frame_s"] = firstFrame;
-    state.counters["menu_ready_s"] = seconds;
+    // Each start on its own is at the mercy of whatever else the machine does: the mean and the best.
+    state.counters["menu_ready_s"] = starts ? all / starts : seconds;
+    state.counters["menu_ready_best_s"] = starts ? best : seconds;
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 BENCHMARK(StartToMainMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

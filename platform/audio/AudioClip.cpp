@@ -16,23 +16,27 @@ uint64_t NextSerial() {
 
 AudioClip::AudioClip() : serial_(NextSerial()) {}
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, const std::vector<float>& samples)
     : name_(std::move(name)), serial_(NextSerial()) {
-    SetSamples(sampleRate, channels, std::move(samples));
+    SetSamples(sampleRate, channels, samples);
 }
 
-void AudioClip::SetSamples(int sampleRate, int channels, std::vector<float> samples) {
+void AudioClip::SetSamples(int sampleRate, int channels, const std::vector<float>& samples) {
     sampleRate_ = sampleRate;
     channels_ = std::max(1, channels);
-    samples_ = std::make_shared<const std::vector<float>>(std::move(samples));
+    std::vector<int16_t> pcm(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        float s = std::isnan(samples[i]) ? 0.0f : std::clamp(samples[i], -1.0f, 1.0f);
+        pcm[i] = int16_t(std::lround(s * 32767.0f));
+    }
+    pcm_ = std::make_shared<const std::vector<int16_t>>(std::move(pcm));
     mixerData_.reset();  // whatever a mixer made of the old samples is stale
 }
 
-void AudioClip::ToInt16(std::vector<int16_t>& out) const {
-    const std::vector<float>& samples = *samples_;
-    out.resize(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        out[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+std::vector<float> AudioClip::Samples() const {
+    std::vector<float> out(pcm_->size());
+    std::transform(pcm_->begin(), pcm_->end(), out.begin(), ToFloat);
+    return out;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// A sound clip: mono or interleaved multi-channel PCM as floats from -1 to 1, its sample rate and length.
-// Clips come from ".sound" recipe files rendered at load time, or are made in code.
+// A sound clip: mono or interleaved multi-channel PCM, its sample rate and length. Made from floats
+// from -1 to 1 (".sound" recipe files rendered at load time, or code) and kept as 16-bit samples, as
+// sound devices take them: minutes of music are megabytes, half of them as floats.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class AudioClip : public Resource {
     static constexpr const char* kExtension = ".sound";
 
     AudioClip();
-    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    AudioClip(std::string name, int sampleRate, int channels, const std::vector<float>& samples);
 
     // The name given in code, else the file's name.
     const std::string& Name() const { return name_.empty() ? Resource::Name() : name_; }
@@ -24,16 +25,19 @@ class AudioClip : public Resource {
 
     int SampleRate() const { return sampleRate_; }
     int Channels() const { return channels_; }
-    size_t FrameCount() const { return channels_ > 0 ? samples_->size() / size_t(channels_) : 0; }
+    size_t FrameCount() const { return channels_ > 0 ? pcm_->size() / size_t(channels_) : 0; }
     float Length() const { return sampleRate_ > 0 ? float(FrameCount()) / float(sampleRate_) : 0.0f; }
-    const std::vector<float>& Samples() const { return *samples_; }
-    // The same samples, for a mixer's voices to hold on to without a copy: a minute of music is
-    // megabytes, and a clip set anew or freed mid-sound leaves the voice its own.
-    std::shared_ptr<const std::vector<float>> SharedSamples() const { return samples_; }
-    void SetSamples(int sampleRate, int channels, std::vector<float> samples);
+    // The samples as floats from -1 to 1 (a copy).
+    std::vector<float> Samples() const;
+    // The 16-bit samples, for a mixer's voices to hold on to without a copy: a clip set anew or freed
+    // mid-sound leaves the voice its own.
+    std::shared_ptr<const std::vector<int16_t>> SharedPcm() const { return pcm_; }
+    void SetSamples(int sampleRate, int channels, const std::vector<float>& samples);
 
     // 16-bit signed PCM, as sound devices take it.
-    void ToInt16(std::vector<int16_t>& out) const;
+    void ToInt16(std::vector<int16_t>& out) const { out = *pcm_; }
+
+    static float ToFloat(int16_t sample) { return float(sample) / 32767.0f; }
 
     // Unique in the process, never reused: a mixer may key its caches on it.
     uint64_t Serial() const { return serial_; }
@@ -44,7 +48,7 @@ class AudioClip : public Resource {
     std::string name_;
     int sampleRate_ = 22050;
     int channels_ = 1;
-    std::shared_ptr<const std::vector<float>> samples_ = std::make_shared<const std::vector<float>>();
+    std::shared_ptr<const std::vector<int16_t>> pcm_ = std::make_shared<const std::vector<int16_t>>();
     uint64_t serial_;
     mutable std::shared_ptr<void> mixerData_;
 };

@@ -264,7 +264,7 @@ std::unique_ptr<Resource> LoadSoundFile(const std::filesystem::path& file, std::
     std::vector<float> samples;
     RenderSound(recipe, samples);
     auto clip = std::make_unique<AudioClip>();
-    clip->SetSamples(recipe.rate, 1, std::move(samples));
+    clip->SetSamples(recipe.rate, 1, samples);
     return clip;
 }
 

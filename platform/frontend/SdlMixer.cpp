@@ -78,8 +78,8 @@ void SdlMixer::Mix(float* out, size_t frames) {
             float t = float(v.position - double(i0));
             for (int c = 0; c < channels_; ++c) {
                 size_t source = size_t(std::min(c, pcm.channels - 1));
-                float a = (*pcm.samples)[i0 * size_t(pcm.channels) + source];
-                float b = (*pcm.samples)[i1 * size_t(pcm.channels) + source];
+                float a = AudioClip::ToFloat((*pcm.samples)[i0 * size_t(pcm.channels) + source]);
+                float b = AudioClip::ToFloat((*pcm.samples)[i1 * size_t(pcm.channels) + source]);
                 out[f * size_t(channels_) + size_t(c)] += (a + (b - a) * t) * gain;
             }
             v.position += step;
@@ -96,7 +96,7 @@ VoiceId SdlMixer::Start(const VoiceStart& start) {
         auto pcm = std::make_shared<Pcm>();
         pcm->rate = clip->SampleRate();
         pcm->channels = clip->Channels();
-        pcm->samples = clip->SharedSamples();
+        pcm->samples = clip->SharedPcm();
         cached = pcm;
     }
     auto pcm = std::static_pointer_cast<const Pcm>(cached);

@@ -39,7 +39,7 @@ class SdlMixer : public AudioMixer {
   private:
     struct Pcm {
         int rate = 0, channels = 0;
-        std::shared_ptr<const std::vector<float>> samples;  // the clip's own, not a copy
+        std::shared_ptr<const std::vector<int16_t>> samples;  // the clip's own, not a copy
         size_t Frames() const { return channels && samples ? samples->size() / size_t(channels) : 0; }
     };
     struct Voice {

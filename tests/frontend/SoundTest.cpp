@@ -17,6 +17,9 @@ using platform::AudioClip;
 using platform::SdlMixer;
 using platform::VoiceState;
 
+// Clips keep 16-bit samples: a float comes back within a step of it.
+constexpr float kPcmStep = 1.0f / 32767;
+
 // Mono, 10 frames a second, 1 s: values 0.1 .. 1.0.
 AudioClip Ramp() {
     std::vector<float> samples;
@@ -37,23 +40,23 @@ TEST(SdlMixerTest, MixesVoicesWithVolumePitchAndLoops) {
     auto voice = mixer.Start({&clip, 0.5f});
     ASSERT_NE(voice, 0u);
     auto out = Mix(mixer, 4);
-    EXPECT_FLOAT_EQ(out[0], 0.05f);
-    EXPECT_FLOAT_EQ(out[1], 0.05f) << "mono plays on both channels";
-    EXPECT_FLOAT_EQ(out[6], 0.2f);
+    EXPECT_NEAR(out[0], 0.05f, kPcmStep);
+    EXPECT_NEAR(out[1], 0.05f, kPcmStep) << "mono plays on both channels";
+    EXPECT_NEAR(out[6], 0.2f, kPcmStep);
     EXPECT_NEAR(mixer.Time(voice), 0.4f, 1e-6f);
 
     // Twice the pitch skips every other sample; a second voice adds to the first.
     auto fast = mixer.Start({&clip, 1, 2});
     out = Mix(mixer, 2);
-    EXPECT_FLOAT_EQ(out[0], 0.25f + 0.1f);
-    EXPECT_FLOAT_EQ(out[2], 0.3f + 0.3f);
+    EXPECT_NEAR(out[0], 0.25f + 0.1f, kPcmStep);
+    EXPECT_NEAR(out[2], 0.3f + 0.3f, kPcmStep);
     EXPECT_EQ(mixer.VoiceCount(), 2u);
 
     // Paused voices keep their place; the master volume scales everything.
     mixer.SetPaused(voice, true);
     mixer.SetMasterVolume(0.5f);
     out = Mix(mixer, 1);
-    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    EXPECT_NEAR(out[0], 0.25f, kPcmStep);
     EXPECT_EQ(mixer.State(voice), VoiceState::Paused);
     EXPECT_NEAR(mixer.Time(voice), 0.6f, 1e-6f);
 
@@ -71,9 +74,9 @@ TEST(SdlMixerTest, LoopsWrapAndStopsAreImmediate) {
     SdlMixer mixer(10, 2);
     auto loop = mixer.Start({&clip, 1, 1, true, false, {}, 0.8f});
     auto out = Mix(mixer, 4);
-    EXPECT_FLOAT_EQ(out[0], 0.9f);
-    EXPECT_FLOAT_EQ(out[2], 1.0f);
-    EXPECT_FLOAT_EQ(out[4], 0.1f) << "wrapped to the start";
+    EXPECT_NEAR(out[0], 0.9f, kPcmStep);
+    EXPECT_NEAR(out[2], 1.0f, kPcmStep);
+    EXPECT_NEAR(out[4], 0.1f, kPcmStep) << "wrapped to the start";
     mixer.Advance(0.4f);
     EXPECT_EQ(mixer.State(loop), VoiceState::Playing);
     mixer.Stop(loop);
@@ -94,7 +97,7 @@ TEST(SdlMixerTest, AVoiceOutlivesItsClip) {
     }
     std::vector<float> out(3);
     mixer.Mix(out.data(), 3);
-    EXPECT_FLOAT_EQ(out[2], 0.3f);
+    EXPECT_NEAR(out[2], 0.3f, kPcmStep);
     EXPECT_EQ(mixer.State(voice), VoiceState::Playing);
 }
 
