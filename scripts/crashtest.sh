@@ -5,13 +5,15 @@
 # kill between the end-of-frame flush and that frame's trace line leaves the store one frame ahead:
 # then the run's recording is replayed one frame further, from a copy of the store it started with,
 # and the store must match that frame instead. Exits non-zero on the first failure, keeping its files
-# in build/crashtest/failed/.
+# in build/crashtest/failed/. The game is the debug build's, or CRASHTEST_PRESET's (the test command
+# uses the sanitizer build it has already made).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kills=${1:-20}
-cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$(nproc)" --target sprintway
-exec python3 - "$kills" build/dev/app/sprintway/sprintway build/crashtest <<'PY'
+preset=${CRASHTEST_PRESET:-dev}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" --target sprintway
+exec python3 - "$kills" "build/$preset/app/sprintway/sprintway" build/crashtest <<'PY'
 import json, os, random, shutil, signal, sqlite3, subprocess, sys, time
 
 kills, exe, work = int(sys.argv[1]), os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])

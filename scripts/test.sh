@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the debug build, the address and
-# undefined-behaviour sanitizer build, and the threaded hand-offs under the thread sanitizer.
+# Installs what is missing, then builds everything and runs every test under the address and
+# undefined-behaviour sanitizers, and the threaded hand-offs under the thread sanitizer. (The plain
+# debug build runs the same tests, less strictly: on two cores it would add a third to the time.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-for preset in dev asan; do
-  echo "== $preset ==" >&2
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
-done
+echo "== asan ==" >&2
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
 # The hand-offs between threads (web requests, ad callbacks) under ThreadSanitizer.
 echo "== tsan ==" >&2
 cmake --preset tsan >/dev/null
@@ -22,6 +21,6 @@ bash scripts/fuzz.sh 10
 # The real game killed at 20 random frames, and a two-minute soak of every road under the sanitizers
 # (the long runs are scripts/crashtest.sh 1000 and scripts/soak.sh 60, by hand).
 echo "== crash ==" >&2
-bash scripts/crashtest.sh 20
+CRASHTEST_PRESET=asan bash scripts/crashtest.sh 20
 echo "== soak ==" >&2
 bash scripts/soak.sh 2
