@@ -10,10 +10,11 @@ echo "== asan ==" >&2
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
-# The hand-offs between threads (web requests, ad callbacks) under ThreadSanitizer.
+# The hand-offs between threads (web requests, ad callbacks, sounds rendered side by side) under
+# ThreadSanitizer.
 echo "== tsan ==" >&2
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target test_web test_sdk_stress test_game_ads_stress
+cmake --build --preset tsan -j "$jobs" --target test_web test_sdk_stress test_game_ads_stress test_audio
 ctest --preset tsan -L tsan -j "$jobs"
 # A short bounded fuzz of every parser (the long runs are scripts/fuzz.sh SECONDS, by hand).
 echo "== fuzz ==" >&2

@@ -9,7 +9,8 @@ namespace platform {
 
 void RegisterAudioTypes() {
     AudioSource::RegisterType();
-    Resources::RegisterLoader(AudioClip::kExtension, LoadSoundFile);
+    // A recipe renders from its file alone: the game's music (minutes of it) renders on every core.
+    Resources::RegisterLoader(AudioClip::kExtension, LoadSoundFile, true);
 }
 
 }  // namespace platform

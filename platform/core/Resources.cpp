@@ -1,8 +1,11 @@
 #include "platform/core/Resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
@@ -11,10 +14,15 @@
 namespace platform {
 namespace {
 
-std::map<std::string, Resources::Loader, std::less<>>& Loaders() {
-    static std::map<std::string, Resources::Loader, std::less<>> loaders = [] {
-        std::map<std::string, Resources::Loader, std::less<>> m;
-        m[TextResource::kExtension] = [](const std::filesystem::path& file, std::string& error) {
+struct LoaderEntry {
+    Resources::Loader load;
+    bool independent = false;
+};
+
+std::map<std::string, LoaderEntry, std::less<>>& Loaders() {
+    static std::map<std::string, LoaderEntry, std::less<>> loaders = [] {
+        std::map<std::string, LoaderEntry, std::less<>> m;
+        m[TextResource::kExtension].load = [](const std::filesystem::path& file, std::string& error) {
             std::ifstream in(file, std::ios::binary);
             if (!in) {
                 error = file.string() + ": cannot be read";
@@ -40,8 +48,62 @@ Resources& Resources::Get() {
     return Engine::Current().GetResources();
 }
 
-void Resources::RegisterLoader(std::string extension, Loader loader) {
-    Loaders()[std::move(extension)] = std::move(loader);
+void Resources::RegisterLoader(std::string extension, Loader loader, bool independent) {
+    Loaders()[std::move(extension)] = {std::move(loader), independent};
+}
+
+void Resources::LoadFolder(std::string_view folder, std::string_view extension) {
+    auto loader = Loaders().find(extension);
+    if (loader == Loaders().end() || !loader->second.independent) return;
+    std::vector<std::string> paths;
+    for (std::string& path : List(folder, extension)) {
+        std::string key = path + std::string(extension);
+        if (!resources_.contains(key) && !failed_.contains(key)) paths.push_back(std::move(path));
+    }
+    if (paths.size() < 2) return;
+    struct Loaded {
+        std::unique_ptr<Resource> resource;
+        std::string error;
+    };
+    std::vector<Loaded> loaded(paths.size());
+    std::atomic<size_t> next{0};
+    const Loader& load = loader->second.load;
+    auto work = [&] {
+        for (size_t i = next++; i < paths.size(); i = next++) {
+            try {
+                loaded[i].resource = load(root_ / (paths[i] + std::string(extension)), loaded[i].error);
+            } catch (const std::exception& e) {
+                loaded[i].resource.reset();
+                loaded[i].error = paths[i] + std::string(extension) + ": could not be loaded: " + e.what();
+            }
+        }
+    };
+    size_t helpers =
+        std::min<size_t>({std::max(std::thread::hardware_concurrency(), 1u), paths.size(), 8}) - 1;
+    std::vector<std::thread> threads;
+    try {
+        for (size_t i = 0; i < helpers; ++i)
+            threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the ones there are, and this one, load the rest.
+    }
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t i = 0; i < paths.size(); ++i)
+        Keep(paths[i], paths[i] + std::string(extension), std::move(loaded[i].resource), loaded[i].error);
+}
+
+void Resources::Keep(std::string_view path, std::string key, std::unique_ptr<Resource> r,
+                     const std::string& error) {
+    if (!r) {
+        Log::Error(error.empty() ? key + ": could not be loaded" : error);
+        failed_.insert(std::move(key));
+        return;
+    }
+    r->name_ = std::filesystem::path(path).filename().string();
+    r->path_ = std::string(path);
+    resources_[std::move(key)] = std::move(r);
 }
 
 bool Resources::SafePath(std::string_view path) const {
@@ -125,17 +187,9 @@ Resource* Resources::LoadResource(std::string_view path, std::string_view extens
         return nullptr;
     }
     std::string error;
-    std::unique_ptr<Resource> r = loader->second(root_ / key, error);
-    if (!r) {
-        Log::Error(error.empty() ? key + ": could not be loaded" : error);
-        failed_.insert(key);
-        return nullptr;
-    }
-    std::filesystem::path p(path);
-    r->name_ = p.filename().string();
-    r->path_ = std::string(path);
+    std::unique_ptr<Resource> r = loader->second.load(root_ / key, error);
     Resource* raw = r.get();
-    resources_[key] = std::move(r);
+    Keep(path, std::move(key), std::move(r), error);
     return raw;
 }
 

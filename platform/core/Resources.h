@@ -39,6 +39,7 @@ class Resources {
     }
     template <class T>
     std::vector<T*> LoadAll(std::string_view folder) {
+        LoadFolder(folder, T::kExtension);
         std::vector<T*> out;
         for (auto& path : List(folder, T::kExtension))
             if (T* r = Load<T>(path)) out.push_back(r);
@@ -53,11 +54,16 @@ class Resources {
     // Files that were there but could not be read or built; each was logged with its reason.
     size_t FailedCount() const { return failed_.size(); }
 
-    // Kinds of resources other modules add (sound recipes, animation controllers, fonts).
-    static void RegisterLoader(std::string extension, Loader loader);
+    // Kinds of resources other modules add (sound recipes, animation controllers, fonts). An
+    // `independent` loader reads nothing but its file, so a folder of them loads on several threads.
+    static void RegisterLoader(std::string extension, Loader loader, bool independent = false);
 
   private:
     bool SafePath(std::string_view path) const;
+    // Loads what is not loaded yet of the folder's files of an independent loader, several at a time;
+    // they are kept, and their errors logged, in name order, as one at a time would.
+    void LoadFolder(std::string_view folder, std::string_view extension);
+    void Keep(std::string_view path, std::string key, std::unique_ptr<Resource> r, const std::string& error);
 
     Engine& engine_;
     std::filesystem::path root_;

@@ -100,6 +100,38 @@ TEST(SoundRecipe, RendersTheSameEveryTime) {
     EXPECT_EQ(t.Clip("Sounds/Rumble")->Samples(), first);
 }
 
+// A folder of recipes renders on several threads: each clip the same as loaded on its own, and the
+// clips, failures and error lines in name order.
+TEST(SoundRecipe, AFolderLoadsAsOneFileAtATimeWould) {
+    std::vector<std::pair<std::string, std::vector<float>>> alone;
+    for (const char* name : {"Beep", "Blip", "Rumble", "Swoop", "Tune"}) {
+        audio_test::AudioEngine t;
+        alone.emplace_back(name, t.Clip((std::string("Sounds/") + name).c_str())->Samples());
+    }
+    audio_test::AudioEngine t;
+    std::vector<AudioClip*> clips = Resources::Get().LoadAll<AudioClip>("Sounds");
+    ASSERT_EQ(clips.size(), alone.size()) << t.AllLog();
+    for (size_t i = 0; i < clips.size(); ++i) {
+        EXPECT_EQ(clips[i]->Name(), alone[i].first);
+        EXPECT_EQ(clips[i]->Path(), "Sounds/" + alone[i].first);
+        EXPECT_EQ(clips[i]->Samples(), alone[i].second) << alone[i].first;
+        EXPECT_EQ(t.Clip(("Sounds/" + alone[i].first).c_str()), clips[i]) << "kept, not loaded again";
+    }
+
+    EXPECT_TRUE(Resources::Get().LoadAll<AudioClip>("Sounds/Bad").empty());
+    EXPECT_EQ(Resources::Get().FailedCount(), 13u);
+    std::vector<size_t> at;
+    std::string log = t.AllLog();
+    for (const char* name : {"Empty", "Key", "Length", "LongClip", "NoDuration", "Syntax", "Wave"})
+        at.push_back(log.find(std::string("Bad/") + name + ".sound: "));
+    for (size_t i = 0; i < at.size(); ++i) {
+        EXPECT_NE(at[i], std::string::npos) << log;
+        if (i > 0) {
+            EXPECT_LT(at[i - 1], at[i]) << "errors in name order";
+        }
+    }
+}
+
 struct BadRecipe {
     const char* file;
     const char* path;
