@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/core/Cores.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -78,8 +79,8 @@ void Resources::LoadFolder(std::string_view folder, std::string_view extension) 
             }
         }
     };
-    size_t helpers =
-        std::min<size_t>({std::max(std::thread::hardware_concurrency(), 1u), paths.size(), 8}) - 1;
+    // One at a time per core: each holds its clip as floats while it renders.
+    size_t helpers = std::min<size_t>({UsableCores(), paths.size(), 8}) - 1;
     std::vector<std::thread> threads;
     try {
         for (size_t i = 0; i < helpers; ++i)

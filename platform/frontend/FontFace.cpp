@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/core/Cores.h"
 #include "platform/frontend/Utf8.h"
 
 namespace platform {
@@ -109,10 +110,10 @@ void FontFace::BakeBitmaps() {
             g.bottom = float(-yoff - h) / kBakeSize;
         }
     };
-    unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1;
+    size_t helpers = std::min<size_t>(UsableCores(), 8) - 1;
     std::vector<std::thread> threads;
     try {
-        for (unsigned i = 0; i < helpers; ++i)
+        for (size_t i = 0; i < helpers; ++i)
             threads.emplace_back(bake);
     } catch (const std::system_error&) {
         // No more threads to be had: the ones there are, and this one, bake the rest.
