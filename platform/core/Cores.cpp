@@ -2,7 +2,11 @@
 
 #include <sched.h>
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +19,26 @@ size_t UsableCores() {
     }
     unsigned hardware = std::thread::hardware_concurrency();
     return hardware > 0 ? hardware : 1;
+}
+
+void ParallelFor(size_t count, const std::function<void(size_t)>& work, size_t maxThreads) {
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    size_t helpers = std::min({UsableCores(), count, std::max<size_t>(maxThreads, 1)});
+    helpers = helpers > 0 ? helpers - 1 : 0;
+    std::vector<std::thread> threads;
+    try {
+        for (size_t i = 0; i < helpers; ++i)
+            threads.emplace_back(run);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the ones there are, and this one, do the rest.
+    }
+    run();
+    for (std::thread& t : threads)
+        t.join();
 }
 
 }  // namespace platform

@@ -1,11 +1,8 @@
 #include "platform/core/Resources.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <sstream>
-#include <system_error>
-#include <thread>
 
 #include "platform/core/Cores.h"
 #include "platform/core/DataFile.h"
@@ -67,30 +64,16 @@ void Resources::LoadFolder(std::string_view folder, std::string_view extension) 
         std::string error;
     };
     std::vector<Loaded> loaded(paths.size());
-    std::atomic<size_t> next{0};
     const Loader& load = loader->second.load;
-    auto work = [&] {
-        for (size_t i = next++; i < paths.size(); i = next++) {
-            try {
-                loaded[i].resource = load(root_ / (paths[i] + std::string(extension)), loaded[i].error);
-            } catch (const std::exception& e) {
-                loaded[i].resource.reset();
-                loaded[i].error = paths[i] + std::string(extension) + ": could not be loaded: " + e.what();
-            }
+    // One file per core at a time: each holds its clip as floats while it renders.
+    ParallelFor(paths.size(), [&](size_t i) {
+        try {
+            loaded[i].resource = load(root_ / (paths[i] + std::string(extension)), loaded[i].error);
+        } catch (const std::exception& e) {
+            loaded[i].resource.reset();
+            loaded[i].error = paths[i] + std::string(extension) + ": could not be loaded: " + e.what();
         }
-    };
-    // One at a time per core: each holds its clip as floats while it renders.
-    size_t helpers = std::min<size_t>({UsableCores(), paths.size(), 8}) - 1;
-    std::vector<std::thread> threads;
-    try {
-        for (size_t i = 0; i < helpers; ++i)
-            threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for: the ones there are, and this one, load the rest.
-    }
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    });
     for (size_t i = 0; i < paths.size(); ++i)
         Keep(paths[i], paths[i] + std::string(extension), std::move(loaded[i].resource), loaded[i].error);
 }

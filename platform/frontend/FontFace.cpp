@@ -3,7 +3,6 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -92,35 +91,21 @@ void FontFace::BakeBitmaps() {
     // The distance bitmaps are most of the start-up's work, each glyph on its own, and reading the font
     // changes nothing in it: shared out over the cores.
     const float bakeScale = emScale_ * kBakeSize;
-    std::atomic<size_t> next{0};
-    auto bake = [&] {
-        for (size_t i = next++; i < glyphs_.size(); i = next++) {
-            FontGlyph& g = glyphs_[i];
-            int w = 0, h = 0, xoff = 0, yoff = 0;
-            unsigned char* sdf = stbtt_GetGlyphSDF(info_.get(), bakeScale, g.fontIndex, kSdfPadding, 128,
-                                                   128.0f / kSdfPadding, &w, &h, &xoff, &yoff);
-            if (!sdf) continue;
-            g.bitmap.width = w;
-            g.bitmap.height = h;
-            g.bitmap.pixels.assign(sdf, sdf + size_t(w) * size_t(h));
-            stbtt_FreeSDF(sdf, nullptr);
-            g.left = float(xoff) / kBakeSize;
-            g.right = float(xoff + w) / kBakeSize;
-            g.top = float(-yoff) / kBakeSize;
-            g.bottom = float(-yoff - h) / kBakeSize;
-        }
-    };
-    size_t helpers = std::min<size_t>(UsableCores(), 8) - 1;
-    std::vector<std::thread> threads;
-    try {
-        for (size_t i = 0; i < helpers; ++i)
-            threads.emplace_back(bake);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones there are, and this one, bake the rest.
-    }
-    bake();
-    for (std::thread& t : threads)
-        t.join();
+    ParallelFor(glyphs_.size(), [this, bakeScale](size_t i) {
+        FontGlyph& g = glyphs_[i];
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetGlyphSDF(info_.get(), bakeScale, g.fontIndex, kSdfPadding, 128,
+                                               128.0f / kSdfPadding, &w, &h, &xoff, &yoff);
+        if (!sdf) return;
+        g.bitmap.width = w;
+        g.bitmap.height = h;
+        g.bitmap.pixels.assign(sdf, sdf + size_t(w) * size_t(h));
+        stbtt_FreeSDF(sdf, nullptr);
+        g.left = float(xoff) / kBakeSize;
+        g.right = float(xoff + w) / kBakeSize;
+        g.top = float(-yoff) / kBakeSize;
+        g.bottom = float(-yoff - h) / kBakeSize;
+    });
 }
 
 bool FontFace::Has(char32_t cp) const {
