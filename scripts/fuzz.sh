@@ -33,18 +33,37 @@ seed material '*.mat'
 seed settings 'settings.json'
 seed catalogue '*.txt'
 
+# One target per core at a time, each for SECONDS: on two cores the short run in the test command
+# takes half as long as one after another.
+fuzz_target() {
+  local target=$1 seeds=() status=0
+  mkdir -p "$out/corpus/$target" "$out/findings/$target"
+  [ -d "fuzz/seeds/$target" ] && seeds+=("fuzz/seeds/$target")
+  [ -d "fuzz/regressions/$target" ] && seeds+=("fuzz/regressions/$target")
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$out/findings/$target/" "$out/corpus/$target" "${seeds[@]}" >"$out/findings/$target.log" 2>&1 ||
+    status=$?
+  echo "$status" >"$out/findings/$target.status"
+}
+rm -f "$out"/findings/*.status
+slots=$(nproc)
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$slots" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz_target "$target" &
+  running=$((running + 1))
+done
+wait
+
 failed=0
 printf '%-14s %14s %8s\n' target executions findings
 for target in "${targets[@]}"; do
-  mkdir -p "$out/corpus/$target" "$out/findings/$target"
-  seeds=()
-  [ -d "fuzz/seeds/$target" ] && seeds+=("fuzz/seeds/$target")
-  [ -d "fuzz/regressions/$target" ] && seeds+=("fuzz/regressions/$target")
   log="$out/findings/$target.log"
-  status=0
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$out/findings/$target/" "$out/corpus/$target" "${seeds[@]}" >"$log" 2>&1 || status=$?
+  status=$(cat "$out/findings/$target.status" 2>/dev/null || echo 1)
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
   findings=$(find "$out/findings/$target" -type f | wc -l)
   printf '%-14s %14s %8s\n' "$target" "${runs:-0}" "$findings"
