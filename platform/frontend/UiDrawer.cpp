@@ -164,18 +164,22 @@ void UiDrawer::DrawRect(const PixelRect& rect, Color color) {
     Quad(rect.x, rect.y, rect.Right(), rect.Top(), s.u0, s.vTop, s.u1, s.vBottom, color);
 }
 
+UiDrawer::RoundedGrid UiDrawer::Rounded(const PixelRect& rect, float radius) const {
+    float pad = radius * float(UiAtlas::kCirclePad) / float(UiAtlas::kCircleRadius);
+    const AtlasRect& c = atlas_.Circle();
+    float um = (c.u0 + c.u1) / 2, vm = (c.vTop + c.vBottom) / 2;
+    return {{rect.x - pad, rect.x + radius, rect.Right() - radius, rect.Right() + pad},
+            {rect.y - pad, rect.y + radius, rect.Top() - radius, rect.Top() + pad},
+            {c.u0, um, um, c.u1},
+            {c.vBottom, vm, vm, c.vTop}};
+}
+
 void UiDrawer::DrawRoundedRect(const PixelRect& rect, float radius, Color color) {
     radius = std::min({radius, rect.width / 2, rect.height / 2});
     if (radius < 0.5f) return DrawRect(rect, color);
     if (rect.Empty() || color.a <= 0) return;
-    // Nine quads over the circle: corners from its quarters, edges and middle from its centre lines.
-    float pad = radius * float(UiAtlas::kCirclePad) / float(UiAtlas::kCircleRadius);
-    float xs[4] = {rect.x - pad, rect.x + radius, rect.Right() - radius, rect.Right() + pad};
-    float ys[4] = {rect.y - pad, rect.y + radius, rect.Top() - radius, rect.Top() + pad};
-    const AtlasRect& c = atlas_.Circle();
-    float um = (c.u0 + c.u1) / 2, vm = (c.vTop + c.vBottom) / 2;
-    float us[4] = {c.u0, um, um, c.u1};
-    float vs[4] = {c.vBottom, vm, vm, c.vTop};  // by y going up
+    const RoundedGrid g = Rounded(rect, radius);
+    const auto& [xs, ys, us, vs] = g;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
@@ -213,13 +217,8 @@ void UiDrawer::DrawGradientRect(const PixelRect& rect, float radius, Color from,
         return;
     }
     // The nine quads of DrawRoundedRect, each corner coloured where it stands.
-    float pad = radius * float(UiAtlas::kCirclePad) / float(UiAtlas::kCircleRadius);
-    float xs[4] = {rect.x - pad, rect.x + radius, rect.Right() - radius, rect.Right() + pad};
-    float ys[4] = {rect.y - pad, rect.y + radius, rect.Top() - radius, rect.Top() + pad};
-    const AtlasRect& c = atlas_.Circle();
-    float um = (c.u0 + c.u1) / 2, vm = (c.vTop + c.vBottom) / 2;
-    float us[4] = {c.u0, um, um, c.u1};
-    float vs[4] = {c.vBottom, vm, vm, c.vTop};
+    const RoundedGrid g = Rounded(rect, radius);
+    const auto& [xs, ys, us, vs] = g;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;

@@ -62,6 +62,12 @@ class UiDrawer {
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color color,
               uint8_t edge = 128, float slant = 0);
     // Corner colours: bottom left, bottom right, top right, top left.
+    // The three-by-three grid of a rounded rectangle over the atlas circle: corners from its quarters,
+    // edges and middle from its centre lines; us and vs are its texture columns and rows (y going up).
+    struct RoundedGrid {
+        float xs[4], ys[4], us[4], vs[4];
+    };
+    RoundedGrid Rounded(const PixelRect& rect, float radius) const;
     void QuadColors(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                     const Color (&corners)[4]);
     void Glyph(const FontGlyph& g, float x, float baseline, float size, Color color, uint8_t edge,
