@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "tests/game/DefaultPalettes.h"
 #include "tests/game/GameHarness.h"
 
 using platform::SceneObject;
@@ -24,20 +25,7 @@ using testing_support::GameHarness;
 
 namespace {
 
-struct Palette {
-    const char* name;
-    platform::Color hairAndTail, body;
-};
-
-// The default colours the colour shop stores on a fresh install.
-const Palette kCharacters[] = {
-    {"player0", {1, 0, 0.6f}, {0.972549f, 0.7254902f, 0.8117647f}},
-    {"player1", {0.035294f, 0, 0.466666f}, {0, 0, 0.1764f}},
-    {"player2", {0.831f, 0.666f, 0.125f}, {0.98f, 0.682f, 0.333f}},
-    {"player3", {0.329f, 0.121f, 0.427f}, {0.56f, 0.564f, 0.564f}},
-    {"player4", {0.109f, 0.16f, 0.53f}, {0.039f, 0.039f, 0.289f}},
-    {"player5", {0.011f, 0.313f, 0.666f}, {0.152f, 0.407f, 0.721f}},
-};
+using testing_support::Palette;
 
 class Characters : public ::testing::TestWithParam<Palette> {
   protected:
@@ -232,7 +220,7 @@ TEST_P(Characters, TheRunCycleSwingsLegsAndArmsInOpposition) {
               0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(SixRunners, Characters, ::testing::ValuesIn(kCharacters),
+INSTANTIATE_TEST_SUITE_P(SixRunners, Characters, ::testing::ValuesIn(testing_support::kDefaultPalettes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -260,7 +248,7 @@ class RunnerAnimation : public ::testing::Test {
 TEST_F(RunnerAnimation, EveryCharacterOffersTheStatesAndParametersTheGameUses) {
     const char* states[] = {"Run",  "JumpLoop",        "JumpStart", "JumpEnd", "JumpLeft", "JumpRight",
                             "Roll", "standUpFromBack", "burrowUp",  "Idle",    "Fall"};
-    for (const Palette& p : kCharacters) {
+    for (const Palette& p : testing_support::kDefaultPalettes) {
         SceneObject* t = game->engine.GetResources().LoadTemplate(std::string("Players/") + p.name);
         ASSERT_NE(t, nullptr) << p.name;
         const platform::AnimController* c = t->GetBehaviour<platform::Animator>()->Controller();

@@ -15,6 +15,7 @@
 #include "platform/sdk/picker/ColorPicker.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/UIRect.h"
+#include "tests/game/DefaultPalettes.h"
 #include "tests/game/GameHarness.h"
 
 using platform::Color;
@@ -24,19 +25,7 @@ using testing_support::GameHarness;
 
 namespace {
 
-struct Palette {
-    const char* name;
-    Color hairAndTail, body;
-};
-
-const Palette kPalettes[] = {
-    {"player0", {1, 0, 0.6f}, {0.972549f, 0.7254902f, 0.8117647f}},
-    {"player1", {0.035294f, 0, 0.466666f}, {0, 0, 0.1764f}},
-    {"player2", {0.831f, 0.666f, 0.125f}, {0.98f, 0.682f, 0.333f}},
-    {"player3", {0.329f, 0.121f, 0.427f}, {0.56f, 0.564f, 0.564f}},
-    {"player4", {0.109f, 0.16f, 0.53f}, {0.039f, 0.039f, 0.289f}},
-    {"player5", {0.011f, 0.313f, 0.666f}, {0.152f, 0.407f, 0.721f}},
-};
+using testing_support::Palette;
 
 ShopControllerPlayers& Shop() {
     return *ShopControllerPlayers::instance;
@@ -88,9 +77,9 @@ constexpr float kStripX = 0.935f;  // the middle of the hue strip
 TEST(Colouring, AFreshInstallStoresEveryPaletteOnceAndShowsItOnEveryPart) {
     GameHarness game;
     ASSERT_TRUE(game.LoadToShop());
-    ASSERT_EQ(Shop().list_Players.size(), std::size(kPalettes));
-    for (size_t i = 0; i < std::size(kPalettes); ++i) {
-        const Palette& p = kPalettes[i];
+    ASSERT_EQ(Shop().list_Players.size(), std::size(testing_support::kDefaultPalettes));
+    for (size_t i = 0; i < std::size(testing_support::kDefaultPalettes); ++i) {
+        const Palette& p = testing_support::kDefaultPalettes[i];
         SceneObject& character = *Character(int(i));
         ASSERT_EQ(character.Name(), p.name);
         for (const char* part : {"hair", "tail"}) {
@@ -109,10 +98,10 @@ TEST(Colouring, AFreshInstallStoresEveryPaletteOnceAndShowsItOnEveryPart) {
     ASSERT_TRUE(game.RevisitShop());
     ExpectNear(Stored("player1", "hair"), blue, "player1 hair");
     ExpectPartColour(*Character(1), "hair", blue);
-    ExpectPartColour(*Character(1), "tail", kPalettes[1].hairAndTail);
-    ExpectPartColour(*Character(1), "body", kPalettes[1].body);
+    ExpectPartColour(*Character(1), "tail", testing_support::kDefaultPalettes[1].hairAndTail);
+    ExpectPartColour(*Character(1), "body", testing_support::kDefaultPalettes[1].body);
     ExpectPartColour(*Character(3), "tail", black);
-    ExpectPartColour(*Character(3), "hair", kPalettes[3].hairAndTail);
+    ExpectPartColour(*Character(3), "hair", testing_support::kDefaultPalettes[3].hairAndTail);
     EXPECT_TRUE(game.Errors().empty()) << game.log.All();
 }
 
@@ -126,7 +115,8 @@ TEST(Colouring, DraggingThePickerColoursTheChosenPartAsItMovesAndKeepsItForTheNe
 
     game.Click("ButtonHead");
     EXPECT_EQ(Shop().colorWorker->objectToChange, "hair");
-    ExpectPartColour(*Character(0), "hair", kPalettes[0].hairAndTail);  // choosing a part paints nothing
+    ExpectPartColour(*Character(0), "hair",
+                     testing_support::kDefaultPalettes[0].hairAndTail);  // choosing a part paints nothing
 
     game.Tap(OnPicker({kStripX, 0.36f}));  // hue: green, a little toward cyan
     platform::Input::QueuePointerDown(OnPicker({0.2f, 0.5f}));
@@ -148,8 +138,8 @@ TEST(Colouring, DraggingThePickerColoursTheChosenPartAsItMovesAndKeepsItForTheNe
     EXPECT_NEAR(picked.b, 0.16f, 0.03f);
     ExpectPartColour(*Character(0), "hair", picked);
     ExpectNear(Stored("player0", "hair"), picked, "stored under player0 + hair + channel");
-    ExpectPartColour(*Character(0), "body", kPalettes[0].body);
-    ExpectPartColour(*Character(0), "tail", kPalettes[0].hairAndTail);
+    ExpectPartColour(*Character(0), "body", testing_support::kDefaultPalettes[0].body);
+    ExpectPartColour(*Character(0), "tail", testing_support::kDefaultPalettes[0].hairAndTail);
 
     // The tail of the character now on show; the first one keeps its colours.
     game.Click("ButtonPrev_players");  // steps forward
@@ -162,13 +152,13 @@ TEST(Colouring, DraggingThePickerColoursTheChosenPartAsItMovesAndKeepsItForTheNe
     ASSERT_NE(tail, picked);
     ExpectPartColour(*Character(1), "tail", tail);
     ExpectNear(Stored("player1", "tail"), tail, "player1 tail");
-    ExpectNear(Stored("player0", "tail"), kPalettes[0].hairAndTail, "player0 tail");
+    ExpectNear(Stored("player0", "tail"), testing_support::kDefaultPalettes[0].hairAndTail, "player0 tail");
 
     ASSERT_TRUE(game.RevisitShop());
     ExpectPartColour(*Character(0), "hair", picked);  // no red in it, and kept all the same
-    ExpectPartColour(*Character(0), "body", kPalettes[0].body);
+    ExpectPartColour(*Character(0), "body", testing_support::kDefaultPalettes[0].body);
     ExpectPartColour(*Character(1), "tail", tail);
-    ExpectPartColour(*Character(1), "hair", kPalettes[1].hairAndTail);
+    ExpectPartColour(*Character(1), "hair", testing_support::kDefaultPalettes[1].hairAndTail);
     EXPECT_TRUE(game.Errors().empty()) << game.log.All();
 }
 
