@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# Folder dependencies as docs/architecture.md lists them.
+bash scripts/check-includes.sh
 echo "== asan ==" >&2
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
