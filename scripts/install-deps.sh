@@ -11,6 +11,7 @@ packages=(
   libcpp-httplib-dev libssl-dev libbrotli-dev zlib1g-dev libstb-dev
   fonts-dejavu-core python3-glad
   xvfb xauth
+  clang-format
 )
 
 # The fuzz build (scripts/fuzz.sh) also needs clang with libFuzzer and the sanitizer runtimes.

@@ -8,6 +8,8 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 # Folder dependencies as docs/architecture.md lists them.
 bash scripts/check-includes.sh
+# Every C++ source as the repo's .clang-format lays it out.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 echo "== asan ==" >&2
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"

@@ -2,7 +2,6 @@
 // routines. Reports time per behaviour step and per routine resume, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/support/AllocationCount.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -126,8 +126,8 @@ void BM_Layout(benchmark::State& state) {
     for (auto _ : state)
         shop.UI().Layout();
     Allocs(state, before);
-    state.counters["layouts"] = benchmark::Counter(double(shop.UI().Tree().Layouts() - layouts),
-                                                   benchmark::Counter::kAvgIterations);
+    state.counters["layouts"] =
+        benchmark::Counter(double(shop.UI().Tree().Layouts() - layouts), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Layout);
 

@@ -273,6 +273,5 @@ TEST(Layout, ReorderedAndReparentedElementsShowNextFrame) {
     items[0]->SetParent(aside, false);
     t.Frames(1);
     EXPECT_NEAR(top(items[1]), 10, 0.01f) << "one fewer above it";
-    EXPECT_NEAR(items[0]->GetBehaviour<UIRect>()->ScreenRect().x, 500, 0.01f)
-        << "in its new parent";
+    EXPECT_NEAR(items[0]->GetBehaviour<UIRect>()->ScreenRect().x, 500, 0.01f) << "in its new parent";
 }
