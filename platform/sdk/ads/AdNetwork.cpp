@@ -8,6 +8,7 @@
 #include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/ads/AdScheduler.h"
+#include "platform/sdk/ads/FullScreenAd.h"
 
 namespace platform {
 namespace {
@@ -101,6 +102,7 @@ std::thread::id AdNetwork::WorkerThreadId() {
 void AdNetwork::Reset() {
     Scheduler().Reset();
     AdOverlay::Reset();
+    FullScreenAd::ReportRewardsThrough(nullptr);
     std::lock_guard lock(Network().mutex);
     Network().configuration = {};
     Network().requests = 0;

@@ -5,6 +5,19 @@
 #include "platform/sdk/ads/AdScheduler.h"
 
 namespace platform {
+namespace {
+
+FullScreenAd::RewardReporter& Reporter() {
+    static FullScreenAd::RewardReporter reporter;
+    return reporter;
+}
+
+}  // namespace
+
+void FullScreenAd::ReportRewardsThrough(RewardReporter reporter) {
+    std::lock_guard lock(AdNetwork::StateMutex());
+    Reporter() = std::move(reporter);
+}
 
 bool FullScreenAd::CanShowAd() const {
     std::lock_guard lock(AdNetwork::StateMutex());
@@ -33,6 +46,7 @@ void FullScreenAd::RaiseLater(std::function<void(FullScreenAd&)> raise) {
 void FullScreenAd::ShowWithReward(std::function<void(AdReward)> onReward) {
     AdNetworkSettings settings = AdNetworkSettings::FromBuildSettings();
     std::optional<AdError> error;
+    RewardReporter reporter;
     {
         std::lock_guard lock(AdNetwork::StateMutex());
         if (state_ == State::Destroyed) {
@@ -47,12 +61,16 @@ void FullScreenAd::ShowWithReward(std::function<void(AdReward)> onReward) {
             if (AdOverlay::OpenLocked(self_.lock(), seconds, rewarded)) {
                 state_ = State::Showing;
                 shown_ = true;
-                onReward_ = std::move(onReward);
-                return;
-            }
-            error = AdError{AdError::kAnotherAdShowing, {}, "Another full-screen ad is showing."};
+                if (rewarded && Reporter())
+                    reporter = Reporter();
+                else
+                    onReward_ = std::move(onReward);
+            } else
+                error = AdError{AdError::kAnotherAdShowing, {}, "Another full-screen ad is showing."};
         }
     }
+    if (reporter) reporter(std::move(onReward));
+    if (!error) return;
     RaiseLater([error = *error](FullScreenAd& ad) { ad.OnAdFullScreenContentFailed.Raise(error); });
 }
 

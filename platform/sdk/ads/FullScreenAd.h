@@ -32,6 +32,11 @@ class FullScreenAd {
     AdEvent<> OnAdFullScreenContentClosed;
     AdEvent<const AdError&> OnAdFullScreenContentFailed;
 
+    // Tests: a network of their own that reports rewards its way (twice, late, from any thread) gets
+    // each rewarded show's reward callback here, and the countdown then pays nothing. Reset() clears it.
+    using RewardReporter = std::function<void(std::function<void(AdReward)> reward)>;
+    static void ReportRewardsThrough(RewardReporter reporter);
+
   protected:
     explicit FullScreenAd(AdResponseInfo info) : info_(std::move(info)) {}
     // Opens the overlay, or raises the failed-to-open event when it can't.
