@@ -238,6 +238,7 @@ TEST(TimePlayTask, ARunAddsItsTimeOnceEvenWithThePanelOpenedDuringIt) {
     const float midRun = StoredValues::GetFloat(key);
     EXPECT_NEAR(midRun, 1.0f, 0.1f);
     game.Click("PanelTasksBack");
+    game.Click("ButtonResume");  // the panel paused the run
     ASSERT_TRUE(game.StepUntil([] { return StaticParams::isGameOver; }, 60 * 60));
     const float runSeconds = static_cast<float>(Time::GameTime());  // an upper bound of the run
     game.Step();
