@@ -221,7 +221,10 @@ platform::NullMixer& GameHarness::Mixer() {
 }
 
 bool GameHarness::StartFromPreload(std::string_view level) {
-    if (!Start("Preload")) return false;
+    return Start("Preload") && FreeRunFromStartUp(level);
+}
+
+bool GameHarness::FreeRunFromStartUp(std::string_view level) {
     if (!StepUntil([this] { return engine.SceneName() == "mainmenu"; }, 600) || !StepUntilFadedIn())
         return false;
     Step(2);
