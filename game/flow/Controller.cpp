@@ -15,6 +15,7 @@
 #include "game/effects/OnPlayerTurbo.h"
 #include "game/flow/Helpers.h"
 #include "game/flow/Leaderboard.h"
+#include "game/flow/QuitDialog.h"
 #include "game/flow/StaticParams.h"
 #include "game/runner/OnPlayerGod.h"
 #include "game/runner/PlayerMoveVer3.h"
@@ -335,8 +336,12 @@ void Controller::OnFrame() {
     if (platform::Input::KeyPressed(platform::Key::Escape)) {
         if (currentGameMenu == GameMenu::shopBonus)
             ButtonChangeShopState();
-        else if (currentGameMenu == GameMenu::shopPlayer)
-            platform::Device::Quit();
+        else if (currentGameMenu == GameMenu::shopPlayer) {
+            if (QuitDialog* dialog = QuitDialog::instance.Get())
+                dialog->EscapePressed();
+            else
+                platform::Device::Quit();
+        }
     }
 }
 
