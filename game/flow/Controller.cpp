@@ -122,6 +122,18 @@ void Controller::OnFirstFrame() {
     StartRoutine(StaticParams::AutoFade(1));
     if (auto* story = Helpers::Find<platform::Text>("TextStoryode")) story->text.clear();
     if (ButtonStorymodeBack) ButtonStorymodeBack->Object().SetActive(false);
+    if (goPanelGameover)
+        for (SceneObject* child : goPanelGameover->Children())
+            if (child->Name() == "Card") gameOverCard_ = child->GetBehaviour<platform::UIRect>();
+    if (gameOverCard_) gameOverCardX_ = gameOverCard_->anchoredPosition.x;
+}
+
+void Controller::PlaceGameOverCard() {
+    platform::UIRect* card = gameOverCard_.Get();
+    if (!card || !goPanelGameover || !goPanelGameover->ActiveSelf()) return;
+    PanelUI_GameOverClock* clock = PanelUI_GameOverClock::instance.Get();
+    const bool offer = clock && clock->PanelObj && clock->PanelObj->ActiveSelf();
+    card->anchoredPosition.x = offer ? gameOverCardX_ : 0;
 }
 
 void Controller::Buttons() {
@@ -333,6 +345,7 @@ void Controller::OnFrame() {
         ScoreWorker();
         return;
     }
+    PlaceGameOverCard();
     if (platform::Input::KeyPressed(platform::Key::Escape)) {
         if (currentGameMenu == GameMenu::shopBonus)
             ButtonChangeShopState();

@@ -112,6 +112,10 @@ class Controller : public platform::Behaviour {
     void TasksInRunPressed();
     void ClearRunEffects(PlayerMoveVer3& runner);
     bool gameOverExitTaken_ = false;
+    // The game-over card stands beside the offer to continue, and in the middle once it is gone.
+    void PlaceGameOverCard();
+    platform::Ref<platform::UIRect> gameOverCard_;
+    float gameOverCardX_ = 0;
     void StartRoadRoutines();
     void ShiftWorldBack(float dz);
     platform::RoutineHandle trackWorker_, curvedChanger_;

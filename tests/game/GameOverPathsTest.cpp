@@ -54,6 +54,12 @@ bool OnScreen(std::string_view name) {
     return FindScreenTarget(name, centre);
 }
 
+glm::vec2 CentreOf(std::string_view name) {
+    glm::vec2 centre{-1};
+    FindScreenTarget(name, centre);
+    return centre;
+}
+
 Controller& C() {
     return *Controller::instance;
 }
@@ -211,10 +217,12 @@ TEST_P(GameOverWays, LeaveOnceAndTheNextRunStartsClean) {
         case Way::OfferRunsOut:
             game.StepSeconds(4.5f);
             EXPECT_TRUE(OnScreen("ButtonWatchVideo")) << "still on offer";
+            EXPECT_LT(CentreOf("ButtonRestart").x, 600) << "beside the offer";
             game.StepSeconds(1.0f);
             EXPECT_FALSE(OnScreen("ButtonWatchVideo")) << "the offer has ended at 0";
             EXPECT_FALSE(OnScreen("ButtonSkipVideo"));
             EXPECT_TRUE(OnScreen("ButtonMenu")) << "the game-over screen stays with its buttons";
+            EXPECT_NEAR(CentreOf("ButtonRestart").x, 640, 1) << "alone in the middle";
             game.Click("ButtonMenu");
             break;
         case Way::PauseThenShop:
