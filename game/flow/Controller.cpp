@@ -11,8 +11,11 @@
 #include "game/effects/MagnetController.h"
 #include "game/effects/OnPlayerCoinsX2.h"
 #include "game/effects/OnPlayerScoreX2.h"
+#include "game/effects/OnPlayerShield.h"
+#include "game/effects/OnPlayerTurbo.h"
 #include "game/flow/Helpers.h"
 #include "game/flow/Leaderboard.h"
+#include "game/flow/QuitDialog.h"
 #include "game/flow/StaticParams.h"
 #include "game/runner/OnPlayerGod.h"
 #include "game/runner/PlayerMoveVer3.h"
@@ -23,6 +26,7 @@
 #include "game/tasks/TaskController.h"
 #include "game/track/Track.h"
 #include "game/ui/PanelUI_GameOverClock.h"
+#include "game/ui/PauseController.h"
 #include "game/ui/UISwipeButtonsController.h"
 #include "game/world/SmoothFollow.h"
 #include "platform/anim/Animator.h"
@@ -39,6 +43,7 @@
 #include "platform/render/Light.h"
 #include "platform/sdk/BuildSettingKeys.h"
 #include "platform/sdk/BuildSettings.h"
+#include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/bend/WorldBendController.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/Button.h"
@@ -117,6 +122,18 @@ void Controller::OnFirstFrame() {
     StartRoutine(StaticParams::AutoFade(1));
     if (auto* story = Helpers::Find<platform::Text>("TextStoryode")) story->text.clear();
     if (ButtonStorymodeBack) ButtonStorymodeBack->Object().SetActive(false);
+    if (goPanelGameover)
+        for (SceneObject* child : goPanelGameover->Children())
+            if (child->Name() == "Card") gameOverCard_ = child->GetBehaviour<platform::UIRect>();
+    if (gameOverCard_) gameOverCardX_ = gameOverCard_->anchoredPosition.x;
+}
+
+void Controller::PlaceGameOverCard() {
+    platform::UIRect* card = gameOverCard_.Get();
+    if (!card || !goPanelGameover || !goPanelGameover->ActiveSelf()) return;
+    PanelUI_GameOverClock* clock = PanelUI_GameOverClock::instance.Get();
+    const bool offer = clock && clock->PanelObj && clock->PanelObj->ActiveSelf();
+    card->anchoredPosition.x = offer ? gameOverCardX_ : 0;
 }
 
 void Controller::Buttons() {
@@ -124,7 +141,7 @@ void Controller::Buttons() {
     if (auto* o = Helpers::Find("ButtonRating")) btnRating = o->GetBehaviour<Button>();
     if (auto* o = Helpers::Find("ButtonRestart")) btnRestart = o->GetBehaviour<Button>();
     OnClick(Helpers::Find<Button>("ButtonBackToMenu"), this, &Controller::BackToMenu);
-    OnClick(btnMenu.Get(), this, &Controller::GoToMainMenu);
+    OnClick(btnMenu.Get(), this, &Controller::MenuPressed);
     OnClick(btnRating.Get(), this, &Controller::ShowRating);
     OnClick(btnRestart.Get(), this, &Controller::RestartPressed);
     if (goButtonChangeShop)
@@ -135,6 +152,7 @@ void Controller::Buttons() {
         if (auto* b = o->GetBehaviour<Button>())
             b->onClick.Connect([] { SoundMusicController::SwotchON_OFFSound(); });
     OnClick(btnButtonPaint.Get(), this, &Controller::PaintPressed);
+    OnClick(btnButtonShowTasks_InGame.Get(), this, &Controller::TasksInRunPressed);
 
     // Activated once so that the shop's behaviours are created, then hidden with the rest.
     Show(goPanelShopPlayers, true);
@@ -154,12 +172,37 @@ void Controller::ShowRating() {
 }
 
 void Controller::RestartPressed() {
-    StartRoutine(IeRestartButton());
+    if (TakeGameOverExit()) StartRoutine(IeRestartButton());
 }
 
+void Controller::MenuPressed() {
+    if (TakeGameOverExit()) GoToMainMenu();
+}
+
+// "Play again" plays again: past the interstitial (if one was ready, once it is closed), through the
+// shop's hand-over, straight into a new run with the same runner.
 platform::Routine Controller::IeRestartButton() {
     if (ManagerAds* ads = ManagerAds::Instance.Get()) co_await ads->IeShowInterstital();
+    co_await platform::WaitUntil([] { return !platform::AdOverlayBlocksInput(); });
     GoToMainMenu();
+    StartGame();
+}
+
+// The tasks panel would cover a run that goes on dying behind it: the run waits under the pause menu.
+void Controller::TasksInRunPressed() {
+    if (PauseController* pause = PauseController::instance.Get()) pause->Pause();
+}
+
+bool Controller::AtGameOver() const {
+    return currentGameMenu == GameMenu::game && StaticParams::isGameOver && !gameOverExitTaken_;
+}
+
+// The game-over screen's buttons, the clock's events 0.2 s after a press, the countdown and a late
+// reward can all arrive in any order: the first one leaves, the rest find the game over gone.
+bool Controller::TakeGameOverExit() {
+    if (!AtGameOver()) return false;
+    gameOverExitTaken_ = true;
+    return true;
 }
 
 void Controller::PlayPressed() {
@@ -302,11 +345,16 @@ void Controller::OnFrame() {
         ScoreWorker();
         return;
     }
+    PlaceGameOverCard();
     if (platform::Input::KeyPressed(platform::Key::Escape)) {
         if (currentGameMenu == GameMenu::shopBonus)
             ButtonChangeShopState();
-        else if (currentGameMenu == GameMenu::shopPlayer)
-            platform::Device::Quit();
+        else if (currentGameMenu == GameMenu::shopPlayer) {
+            if (QuitDialog* dialog = QuitDialog::instance.Get())
+                dialog->EscapePressed();
+            else
+                platform::Device::Quit();
+        }
     }
 }
 
@@ -430,30 +478,46 @@ void Controller::StartRoadRoutines() {
 }
 
 void Controller::NullParams() {
+    // A run left from the pause menu may still carry a shield or a turbo, maybe on another runner
+    // than the one about to start: every runner starts clean.
+    std::vector<PlayerMoveVer3*> runners;
+    if (_shopControllerPlayers)
+        for (auto& o : _shopControllerPlayers->list_Players)
+            if (o)
+                if (auto* r = o->GetBehaviour<PlayerMoveVer3>()) runners.push_back(r);
+    if (PlayerMoveVer3* runner = StaticParams::player.Get();
+        runner && std::find(runners.begin(), runners.end(), runner) == runners.end())
+        runners.push_back(runner);
+    for (PlayerMoveVer3* r : runners)
+        ClearRunEffects(*r);
     StaticParams::scoreInMemory = 0;
     StaticParams::score = 0;
     StaticParams::speedMultiplyer = 1;
     StaticParams::coinsMultiplyer = 1;
     StaticParams::scoreMultiplyer = 1;
-    PlayerMoveVer3* runner = StaticParams::player.Get();
-    if (runner) {
-        if (::OnPlayerGod* god = runner->OnPlayerGod()) god->ForseResetGod();
-        if (auto* x2 = runner->Object().GetBehaviour<OnPlayerScoreX2>())
-            platform::Engine::Current().Destroy(x2);
-        if (auto* x2 = runner->Object().GetBehaviour<OnPlayerCoinsX2>())
-            platform::Engine::Current().Destroy(x2);
-    }
     MagnetController::magmetTimer = 0;
     MagnetController::playerHaveMagnet = false;
     MagnetController::isMagnetActive = false;
-    if (runner)
-        for (SceneObject* child : std::vector<SceneObject*>(runner->Object().Children()))
-            if (child->Name() == "MagicEffectShield(Clone)" || child->Name() == "MagnetOnPlayer" ||
-                child->Name() == "FxSpeedFront(Clone)")
-                platform::Engine::Current().Destroy(child);
     for (auto& bonus : list_BonusesOnScene)
         if (bonus) platform::Engine::Current().Destroy(bonus.Get());
     list_BonusesOnScene.clear();
+}
+
+void Controller::ClearRunEffects(PlayerMoveVer3& runner) {
+    auto& engine = platform::Engine::Current();
+    if (auto* turbo = runner.Object().GetBehaviour<OnPlayerTurbo>()) {
+        // Its speed-up ends with it; the speed it started from is known once it has begun.
+        if (turbo->defaultSpeed > 0) runner.speedMoveForvard = turbo->defaultSpeed;
+        engine.Destroy(turbo);
+    }
+    if (auto* shield = runner.Object().GetBehaviour<OnPlayerShield>()) engine.Destroy(shield);
+    if (auto* x2 = runner.Object().GetBehaviour<OnPlayerScoreX2>()) engine.Destroy(x2);
+    if (auto* x2 = runner.Object().GetBehaviour<OnPlayerCoinsX2>()) engine.Destroy(x2);
+    if (::OnPlayerGod* god = runner.OnPlayerGod()) god->ForseResetGod();
+    for (SceneObject* child : std::vector<SceneObject*>(runner.Object().Children()))
+        if (child->Name() == "MagicEffectShield(Clone)" || child->Name() == "MagnetOnPlayer" ||
+            child->Name() == "FxSpeedFront(Clone)")
+            engine.Destroy(child);
 }
 
 void Controller::ButtonChangeShopState() {
@@ -485,6 +549,7 @@ void Controller::GameOver() {
 }
 
 void Controller::IeGameOver() {
+    gameOverExitTaken_ = false;
     const int32_t score = static_cast<int32_t>(StaticParams::score);
     Game::Scripts::Anal::Log("GameOver", {{"score", score}});
     SoundEffectsController::Play_By_Name(UiSounds::kGameOver);
@@ -503,6 +568,7 @@ void Controller::IeGameOver() {
 }
 
 void Controller::PanelUI_GameOverClock_OnButtonWatchVideo() {
+    if (!AtGameOver()) return;
     if (textScoreGameOver) textScoreGameOver->text = "Waiting for video...";
     if (PanelUI_GameOverClock* clock = PanelUI_GameOverClock::instance.Get()) clock->ShowHide(false);
     Show(goPanelGameover, true);
@@ -511,11 +577,14 @@ void Controller::PanelUI_GameOverClock_OnButtonWatchVideo() {
 }
 
 void Controller::RewardBasedVideo_OnAdRewarded() {
-    StartRoutine(VideoClosed());
+    // A reward that comes once the player has left for the shop continues nothing.
+    if (TakeGameOverExit()) StartRoutine(VideoClosed());
 }
 
 platform::Routine Controller::VideoClosed() {
     Show(goPanelGameover, false);
+    // The reward comes while the video is still up: the run waits for the player to close it.
+    co_await platform::WaitUntil([] { return !platform::AdOverlayBlocksInput(); });
     co_await platform::WaitSeconds(1);
     Restart();
     Game::Scripts::Anal::Log("RestartAfterVideo", {{"score", static_cast<int32_t>(StaticParams::score)}});
@@ -530,6 +599,7 @@ void Controller::Restart() {
 }
 
 void Controller::PanelUI_GameOverClock_OnButtonRestart() {
+    if (!TakeGameOverExit()) return;
     StartRoutine(IePanelUI_GameOverClock_OnButtonRestart());
     Game::Scripts::Anal::Log("GameOverSkipVideo");
 }
@@ -544,9 +614,14 @@ platform::Routine Controller::IePanelUI_GameOverClock_OnButtonRestart() {
 }
 
 void Controller::GoToMainMenu() {
+    // Once only: the shop's hand-over switches the runners' bodies each time it runs, and a second
+    // one would leave them falling in the shop and bodiless on the road.
+    if (currentGameMenu != GameMenu::game) return;
     Show(goPanelGameover, false);
+    if (PanelUI_GameOverClock* clock = PanelUI_GameOverClock::instance.Get()) clock->ShowHide(false);
     if (PlayerMoveVer3* runner = StaticParams::player.Get()) {
         runner->Object().SetPosition(glm::vec3(0));
+        runner->wantedPosition = glm::vec3(0);  // the middle lane for the next run
         if (runner->animator) runner->animator->Play("standUpFromBack");
     }
     if (cameraScript) cameraScript->target = shopPlayersLookAt;
@@ -554,6 +629,18 @@ void Controller::GoToMainMenu() {
     currentGameMenu = GameMenu::shopPlayer;
     Show(goButtonChangeShop, true);
     Show(goPanelInGame, false);
+}
+
+void Controller::EndRunToShop() {
+    if (currentGameMenu != GameMenu::game || StaticParams::isGameOver) return;
+    StaticParams::isGameOver = true;
+    gameOverExitTaken_ = true;
+    if (StaticParams::score > static_cast<float>(StoredValues::GetInt("BestScore")))
+        StoredValues::SetInt("BestScore", static_cast<int32_t>(StaticParams::score));
+    OnGameOver.Raise();
+    GoToMainMenu();
+    if (PlayerMoveVer3* runner = StaticParams::player.Get()) ClearRunEffects(*runner);
+    if (TaskController* tasks = TaskController::instance.Get()) tasks->OnGameoverCheckCompletedTasks();
 }
 
 void Controller::Register() {

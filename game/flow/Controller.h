@@ -23,6 +23,7 @@ class WorldBendController;
 namespace Game::Scripts::UI {
 class UISwipeButtonsController;
 }
+class PlayerMoveVer3;
 class ShopControllerPlayers;
 class StaticParams;
 class SmoothFollow;
@@ -97,10 +98,24 @@ class Controller : public platform::Behaviour {
     void NullParams();
     void ButtonChangeShopState();
     void GoToMainMenu();
+    // A run left from the pause menu: counted and cleared as a game over is, then the shop.
+    void EndRunToShop();
+    // The game-over screen is up and none of its ways out (or a continue) has been taken yet.
+    bool AtGameOver() const;
 
     static void Register();
 
   private:
+    // Takes the one way out of this game over; false when one was taken already.
+    bool TakeGameOverExit();
+    void MenuPressed();
+    void TasksInRunPressed();
+    void ClearRunEffects(PlayerMoveVer3& runner);
+    bool gameOverExitTaken_ = false;
+    // The game-over card stands beside the offer to continue, and in the middle once it is gone.
+    void PlaceGameOverCard();
+    platform::Ref<platform::UIRect> gameOverCard_;
+    float gameOverCardX_ = 0;
     void StartRoadRoutines();
     void ShiftWorldBack(float dz);
     platform::RoutineHandle trackWorker_, curvedChanger_;

@@ -3,6 +3,7 @@
 #include "game/audio/SoundEffectsController.h"
 #include "game/audio/SoundMusicController.h"
 #include "game/flow/Controller.h"
+#include "game/flow/QuitDialog.h"
 #include "game/flow/RunTypes.h"
 #include "game/flow/StaticParams.h"
 #include "game/shops/OnBonusForShop.h"
@@ -15,6 +16,7 @@ void RegisterFlow() {
     RegisterRunTypeNames();
     StaticParams::Register();
     Controller::Register();
+    QuitDialog::Register();
     OnBonusForShop::Register();
     RegisterWorld();
     PanelUI_GameOverClock::Register();

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr int kUsedLines = 29;
+// Every id of TextMessage; a catalogue line past them is no text of the game.
+constexpr int kUsedLines = static_cast<int>(TextMessage::no) + 1;
 constexpr std::string_view kFallback = "Texts/English";
 
 bool IsKyrillic(std::string_view language) {

@@ -33,4 +33,7 @@ enum class TextMessage : int32_t {
     Attention = 26,
     Saveyourscore = 27,
     Andcontinue = 28,
+    quitQuestion = 29,
+    yes = 30,
+    no = 31,
 };

@@ -1,6 +1,7 @@
 #include "game/tasks/EZ_Time.h"
 
 #include "platform/core/ClassStatics.h"
+#include "platform/core/Objects.h"
 #include "platform/core/TypeRegistry.h"
 
 #include <memory>
@@ -59,7 +60,8 @@ DateTime EZ_Time::ConvertLocalToServerTime(DateTime localTime) {
 
 void EZ_Time::Register() {
     platform::TypeRegistry::Register<EZ_TimeInitialize>("EZ_TimeInitialize")
-        .Field("url", &EZ_TimeInitialize::url);
+        .Field("url", &EZ_TimeInitialize::url)
+        .Statics(&EZ_TimeInitialize::instance);
     platform::ClassStatics::Keep(&timeout);
     platform::ClassStatics::Keep(&myDateTime);
     platform::ClassStatics::Keep(&noInternet);
@@ -67,12 +69,21 @@ void EZ_Time::Register() {
     platform::ClassStatics::Keep(&LocalTimeMinusServerTime);
 }
 
+void EZ_TimeInitialize::Preload() {
+    platform::Objects::Create("ServerClock")->AddBehaviour<EZ_TimeInitialize>();
+}
+
 void EZ_TimeInitialize::OnCreate() {
+    // A clock placed in a scene as well stays idle: one more would fetch again on every focus change
+    // and on every visit.
+    if (instance) return;
+    instance = this;
     Object().KeepAcrossScenes();
 }
 
+// The engine's first frame announces the focus the program starts with: that is the launch fetch.
 void EZ_TimeInitialize::OnFocus(bool focused) {
-    if (!focused) return;
+    if (!focused || instance.Get() != this) return;
     Log::Warning("EZ_TimeInitialize Gain focus");
     StopAllRoutines();  // a fetch still under way is dropped
     StartRoutine(Init());

@@ -1,6 +1,6 @@
 // The day of the daily tasks comes from a web server's clock, not the device's, so that moving the
-// phone's clock opens no new day. EZ_Time holds the last fetched server time; EZ_TimeInitialize, kept
-// for the whole run, fetches it again whenever the application gains focus.
+// phone's clock opens no new day. EZ_Time holds the last fetched server time; EZ_TimeInitialize, one for
+// the whole program, fetches it at launch and again whenever the application gains focus.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,12 @@ class EZ_Time {
 
 class EZ_TimeInitialize : public platform::Behaviour {
   public:
+    // The one clock of the program, made before the first scene so that launch fetches the day
+    // whichever scene the game starts in.
+    static inline platform::Ref<EZ_TimeInitialize> instance;
     std::string url;
 
+    static void Preload();
     void OnCreate() override;
     void OnFocus(bool focused) override;
     platform::Routine Init();

@@ -21,6 +21,7 @@ void PanelUI_GameOverClock::OnCreate() {
 
 void PanelUI_GameOverClock::ShowHide(bool show) {
     PanelUIBase::ShowHide(show);
+    offerOpen_ = show;
     StopRoutine(countdown_);
     if (show) countdown_ = StartRoutine(Countdown());
 }
@@ -35,13 +36,16 @@ platform::Routine PanelUI_GameOverClock::IeButtonWatchVideo() {
     OnButtonWatchVideo.Raise();
 }
 
-// The offer's seconds counting down, so the choice feels like one; at 0 the buttons stay.
+// The offer's seconds counting down; at 0 the offer is gone and the game-over screen's own buttons
+// remain.
 platform::Routine PanelUI_GameOverClock::Countdown() {
     for (int left = int(std::ceil(countdownSeconds)); left > 0; --left) {
         SetClockText(std::to_string(left));
         co_await platform::WaitSeconds(1);
     }
     SetClockText("0");
+    offerOpen_ = false;
+    PanelUIBase::ShowHide(false);  // not ours: that would stop this routine from inside it
 }
 
 void PanelUI_GameOverClock::SetClockText(const std::string& text) {

@@ -30,7 +30,13 @@ class PanelUI_GameOverClock : public PanelUIBase {
     static void Register();
 
   private:
-    void SkipPressed() { StartRoutine(IeButtonSkipVideo()); }
-    void WatchPressed() { StartRoutine(IeButtonWatchVideo()); }
+    // Presses while the panel goes away (0.2 s) come too late for an offer that has ended.
+    void SkipPressed() {
+        if (offerOpen_) StartRoutine(IeButtonSkipVideo());
+    }
+    void WatchPressed() {
+        if (offerOpen_) StartRoutine(IeButtonWatchVideo());
+    }
     platform::RoutineHandle countdown_;
+    bool offerOpen_ = false;
 };

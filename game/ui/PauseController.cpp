@@ -10,7 +10,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
-#include "platform/store/StoredValues.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -114,11 +113,8 @@ void PauseController::BackToShop() {
     counting_ = false;
     if (PanelSettings* settings = PanelSettings::instance.Get()) settings->Show(false);
     GoOn();
-    // The run ends where it stands; its score still counts as the best when it is.
-    StaticParams::isGameOver = true;
-    if (StaticParams::score > static_cast<float>(platform::StoredValues::GetInt("BestScore")))
-        platform::StoredValues::SetInt("BestScore", static_cast<int32_t>(StaticParams::score));
-    if (Controller* c = Controller::instance.Get()) c->GoToMainMenu();
+    // The run ends where it stands, and counts as a game over does (best score, the day's tasks).
+    if (Controller* c = Controller::instance.Get()) c->EndRunToShop();
 }
 
 void PauseController::SwitchSound() {

@@ -14,6 +14,7 @@
 #include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/SdkFrame.h"
 #include "platform/sdk/ads/AdNetwork.h"
+#include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/games/GamesServices.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/ScreenTarget.h"
@@ -217,6 +218,34 @@ void GameHarness::WatchLog(LogWatcher watcher) {
 
 platform::NullMixer& GameHarness::Mixer() {
     return static_cast<platform::NullMixer&>(engine.System<platform::AudioSystem>().Mixer());
+}
+
+bool GameHarness::StartFromPreload(std::string_view level) {
+    return Start("Preload") && FreeRunFromStartUp(level);
+}
+
+bool GameHarness::FreeRunFromStartUp(std::string_view level) {
+    if (!StepUntil([this] { return engine.SceneName() == "mainmenu"; }, 600) || !StepUntilFadedIn())
+        return false;
+    Step(2);
+    Click("ButtonFreeRun");
+    StepSeconds(0.6f);
+    Click(level);
+    return StepUntil([this] { return engine.SceneName() == "Game_Runner"; }, 600) && StepUntilShop();
+}
+
+int GameHarness::InterstitialsShown() const {
+    int n = 0;
+    for (const std::string& line : log.lines)
+        n += line == "Showing interstitial ad.";
+    return n;
+}
+
+bool GameHarness::CloseFullScreenAd(float seconds) {
+    if (!StepUntil([] { return platform::AdOverlay::FullScreen().closeAvailable; }, int(seconds / kFrame)))
+        return false;
+    Tap(platform::AdOverlay::FullScreen().closeButton.Center());
+    return !platform::AdOverlay::FullScreen().visible;
 }
 
 }  // namespace testing_support

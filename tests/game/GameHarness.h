@@ -100,6 +100,16 @@ class GameHarness {
   public:
     LogCapture log;  // before the engine: it hears the engine from its start
     platform::Engine engine;
+
+    // The ordinary start: "Preload", the main menu, "Free run" and the road of that level marker,
+    // until the character shop is on screen.
+    bool StartFromPreload(std::string_view level = "LevelCity");
+    // The same once "Preload" has been started (or the main menu opened) by the test.
+    bool FreeRunFromStartUp(std::string_view level = "LevelCity");
+    // "Showing interstitial ad." lines so far: the interstitials a player has sat through.
+    int InterstitialsShown() const;
+    // Waits for the full-screen ad's close button to answer (at most `seconds`) and presses it.
+    bool CloseFullScreenAd(float seconds = 30);
 };
 
 }  // namespace testing_support

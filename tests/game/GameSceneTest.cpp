@@ -171,7 +171,9 @@ TEST(GameScene, LookupsFindHiddenPanelsAndTheShopsSwitchWithButtonsAndEscape) {
     EXPECT_EQ(c.currentGameMenu, GameMenu::shopPlayer);
 
     game.TapKey(Key::Escape);
-    EXPECT_TRUE(Device::QuitRequested()) << "Escape in the character shop quits";
+    EXPECT_FALSE(Device::QuitRequested()) << "Escape in the character shop asks first";
+    game.TapKey(Key::Escape);
+    EXPECT_TRUE(Device::QuitRequested()) << "and a second Escape quits";
 }
 
 TEST(GameScene, DebugKeysChangeStoredValuesOnlyWhenTheSettingAllowsThem) {

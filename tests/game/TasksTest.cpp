@@ -58,8 +58,8 @@ class Phone {
             std::filesystem::remove(file_.string() + end);
     }
 
-    // Ends the launch before (if any) and starts the game scene with the server answering noon of that
-    // day of `year`; steps until the server time is known and the shop is on screen.
+    // Ends the launch before (if any) and starts the game with the server answering noon of that day
+    // of `year`; steps until the server time is known and the shop is on screen.
     GameHarness& LaunchOn(int day, int year = kYear) {
         server_.reset();
         server_ = std::make_unique<TimeServerProcess>(NoonOfDay(year, day));
@@ -76,16 +76,10 @@ class Phone {
         game_ = std::make_unique<GameHarness>(options);
         StoredValues::Open(file_);
         if (neverKnown) EZ_Time::timeout = 1e9f;
-        EXPECT_TRUE(game_->Start("Game_Runner"));
+        // As a player starts: start-up, the main menu, "Free run", a road.
+        EXPECT_TRUE(game_->Start("Preload"));
         if (!neverKnown) WaitForServerTime();
-        EXPECT_TRUE(game_->StepUntil(
-            [] {
-                Controller* c = Controller::instance.Get();
-                return c && c->loadPercent == 100 && c->goPanelLoading && !c->goPanelLoading->ActiveSelf();
-            },
-            600));
-        game_->Step();
-        EXPECT_TRUE(game_->StepUntilFadedIn());
+        EXPECT_TRUE(game_->FreeRunFromStartUp());
         return *game_;
     }
 
@@ -238,6 +232,7 @@ TEST(TimePlayTask, ARunAddsItsTimeOnceEvenWithThePanelOpenedDuringIt) {
     const float midRun = StoredValues::GetFloat(key);
     EXPECT_NEAR(midRun, 1.0f, 0.1f);
     game.Click("PanelTasksBack");
+    game.Click("ButtonResume");  // the panel paused the run
     ASSERT_TRUE(game.StepUntil([] { return StaticParams::isGameOver; }, 60 * 60));
     const float runSeconds = static_cast<float>(Time::GameTime());  // an upper bound of the run
     game.Step();
