@@ -56,7 +56,7 @@ struct Connection {
 struct Exchange {
     Request request;
     bool bodyTooLarge = false;
-    std::optional<Response> held;
+    std::function<Response()> makeLater;  // while parked
 };
 
 enum MHD_Result CollectValue(void* cls, enum MHD_ValueKind, const char* key, const char* value) {
@@ -86,7 +86,7 @@ struct HttpServer::State {
 
     ConnectionTable::Id nextId = 0;
     std::unordered_map<ConnectionTable::Id, Connection*> live;
-    std::multimap<Clock::time_point, MHD_Connection*> holds;  // held answers, by when they go out
+    std::multimap<Clock::time_point, MHD_Connection*> holds;  // parked answers, by when they are made
 
     explicit State(Limits l) : limits(l) {}
 
@@ -167,17 +167,20 @@ struct HttpServer::State {
         return list;
     }
 
+    template <typename Make>
+    static Response Guarded(const Make& make) {
+        try {
+            return make();
+        } catch (...) {
+            return Response::Error(500, "internal error");
+        }
+    }
+
     Response Dispatch(const Request& request) {
         const std::string method = request.method == "HEAD" ? "GET" : request.method;
         auto route = routes.find({method, request.path});
         if (route == routes.end()) route = routes.find({method, "*"});
-        if (route != routes.end()) {
-            try {
-                return route->second(request);
-            } catch (...) {
-                return Response::Error(500, "internal error");
-            }
-        }
+        if (route != routes.end()) return Guarded([&] { return route->second(request); });
         const std::string allowed = MethodsFor(request.path);
         if (allowed.empty()) return Response::Error(404, "not found");
         if (request.method == "OPTIONS") {
@@ -218,9 +221,11 @@ struct HttpServer::State {
             }
             return MHD_YES;
         }
-        if (exchange->held) {
-            // Back from holding: the answer goes out now, or a refusal if the server is stopping.
-            Response answer = stopping ? Response::Error(503, "server stopping") : *exchange->held;
+        if (exchange->makeLater) {
+            // Back from parking: the answer is made now, or refused if the server is stopping.
+            Response answer =
+                stopping ? Response::Error(503, "server stopping") : Guarded(exchange->makeLater);
+            exchange->makeLater = nullptr;
             return Queue(connection, exchange->request, answer);
         }
         if (*uploadSize != 0) {
@@ -236,16 +241,18 @@ struct HttpServer::State {
         if (exchange->bodyTooLarge)
             return Queue(connection, exchange->request, Response::Error(413, "request too large"));
         Response answer = Dispatch(exchange->request);
-        if (answer.holdFor.count() > 0 && !stopping) {
-            exchange->held = std::move(answer);
+        if (answer.makeLater) {
+            if (stopping)
+                return Queue(connection, exchange->request, Response::Error(503, "server stopping"));
+            exchange->makeLater = std::move(answer.makeLater);
             MHD_suspend_connection(connection);
-            holds.insert({Clock::now() + exchange->held->holdFor, connection});
+            holds.insert({Clock::now() + std::max(answer.delay, std::chrono::milliseconds(0)), connection});
             return MHD_YES;
         }
         return Queue(connection, exchange->request, answer);
     }
 
-    // What is due: deadlines passed, held answers whose time has come. The wait until the next thing.
+    // What is due: deadlines passed, parked answers whose time has come. The wait until the next thing.
     int DoDue() {
         const auto now = Clock::now();
         for (ConnectionTable::Id id : table.TakeOverdue(now))
@@ -355,7 +362,7 @@ bool HttpServer::Run() {
         int wait = s.DoDue();
         MHD_run(s.daemon);
         if (stopping && s.holds.empty()) break;
-        // Stopping: a last few turns let the held answers go out.
+        // Stopping: a last few turns let the parked answers' refusals go out.
         if (stopping) wait = std::min(wait < 0 ? 10 : wait, 10);
         ::poll(ready, 2, wait);
         uint64_t wakes = 0;

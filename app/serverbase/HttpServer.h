@@ -17,7 +17,7 @@ namespace serverbase {
 
 class HttpServer {
   public:
-    // Runs on the loop thread: a route answers at once (or holds its answer, see Response).
+    // Runs on the loop thread: a route answers at once, or later (Response::After).
     using Handler = std::function<Response(const Request&)>;
 
     explicit HttpServer(Limits limits = {});
@@ -36,7 +36,7 @@ class HttpServer {
     int Listen(const std::string& host, int port);
     // Serves on the calling thread until Stop; false if Listen had not succeeded.
     bool Run();
-    // Safe from any thread and from a signal handler. Answers still held back get 503.
+    // Safe from any thread and from a signal handler. Answers still to be made later get 503.
     void Stop();
 
   private:

@@ -9,6 +9,13 @@ Response Response::Text(int status, std::string body) {
     return response;
 }
 
+Response Response::After(std::chrono::milliseconds delay, std::function<Response()> make) {
+    Response response;
+    response.delay = delay;
+    response.makeLater = std::move(make);
+    return response;
+}
+
 Response Response::Json(int status, const nlohmann::json& body) {
     Response response;
     response.status = status;

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     serverbase::HttpServer server;
     // The web build's page asks for the time from another origin; the time is no secret.
     server.AllowOrigin("*");
-    server.Route("GET", "*", [&options](const serverbase::Request&) {
+    auto answer = [&options] {
         serverbase::Response answer;
         if (options.status < 200 || options.status > 299) {
             answer = serverbase::Response::Text(options.status, "server time unavailable");
@@ -53,9 +53,12 @@ int main(int argc, char** argv) {
                 200, servertime::FormatTime(options.fixedTime ? *options.fixedTime : servertime::LocalNow()));
         }
         answer.headers.push_back({"Cache-Control", "no-store"});
-        // Held without a thread: the server keeps answering others meanwhile.
-        answer.holdFor = std::chrono::milliseconds(options.delayMs);
         return answer;
+    };
+    server.Route("GET", "*", [&options, answer](const serverbase::Request&) {
+        if (options.delayMs == 0) return answer();
+        // A slow server tells the time it answers at. No thread waits meanwhile.
+        return serverbase::Response::After(std::chrono::milliseconds(options.delayMs), answer);
     });
 
     const int port = server.Listen(host, options.port);

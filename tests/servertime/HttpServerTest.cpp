@@ -41,9 +41,12 @@ class Served {
         });
         server.Route("GET", "/throws", [](const Request&) -> Response { throw std::runtime_error("boom"); });
         server.Route("GET", "/held", [](const Request&) {
-            Response answer = Response::Text(200, "late");
-            answer.holdFor = 60s;
-            return answer;
+            return Response::After(60s, [] { return Response::Text(200, "late"); });
+        });
+        server.Route("GET", "/count",
+                     [this](const Request&) { return Response::Text(200, std::to_string(++counted)); });
+        server.Route("GET", "/later", [this](const Request&) {
+            return Response::After(1s, [this] { return Response::Text(200, std::to_string(counted)); });
         });
         port = server.Listen("127.0.0.1", 0);
         if (port > 0) thread = std::thread([this] { ran = server.Run(); });
@@ -63,6 +66,7 @@ class Served {
     int port = -1;
     std::thread thread;
     std::atomic<bool> ran{false};
+    int counted = 0;  // on the server's thread
 };
 
 // A raw connection that says only what it is told to.
@@ -228,6 +232,25 @@ TEST(HttpServer, DeadlinesCutARequestThatTricklesIn) {
         }
         EXPECT_TRUE(closed);
     }
+}
+
+TEST(HttpServer, AnAnswerMadeLaterIsMadeWhenItGoesOut) {
+    Served served;
+    ASSERT_GT(served.port, 0);
+    std::string later;
+    std::thread waiting([&] {
+        auto res = served.Client(10s).Get("/later");
+        later = res ? res->body : httplib::to_string(res.error());
+    });
+    std::this_thread::sleep_for(100ms);
+    // Answered while the other waits, well within its second.
+    for (int i = 1; i <= 3; ++i) {
+        auto res = served.Client(2s).Get("/count");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->body, std::to_string(i));
+    }
+    waiting.join();
+    EXPECT_EQ(later, "3");
 }
 
 TEST(HttpServer, AHeldAnswerHoldsNoOneElseAndStoppingSendsIt503) {
