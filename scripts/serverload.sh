@@ -2,9 +2,9 @@
 # Puts the server-time server under load on loopback and prints what ordinary clients saw: with a crowd
 # of slow connections open from the same address, then with many concurrent clients. Builds both
 # optimised, starts the server on a free port of 127.0.0.1, stops it at the end; bounded in count and
-# time (each request gives up after 5 s, the whole run after 5 minutes).
+# time (each request gives up after 5 s, each of the two phases after 30 s).
 #
-#   scripts/serverload.sh [--slow 500] [--requests 100] [--clients 64] [--per-client 200]
+#   scripts/serverload.sh [--slow 500] [--slow-addresses 1] [--requests 100] [--clients 64] [--per-client 200]
 #
 # SERVER=path runs another build of the server instead (to compare with an older one).
 set -euo pipefail

@@ -1,9 +1,13 @@
 // Load on one of our HTTP servers, on loopback only: how ordinary requests fare while a crowd of slow
 // connections from the same address holds the server, and how many concurrent clients it answers.
-// Bounded in count and time; it stops by itself and prints what it saw.
+// Bounded in count and time (a request gives up after --timeout-ms, each phase after 30 s); it stops
+// by itself and prints what it saw.
 //
-//   serverload --port N [--slow 500] [--requests 100] [--clients 64] [--per-client 200]
-//              [--timeout-ms 5000] [--path /]
+//   serverload --port N [--slow 500] [--slow-addresses 1] [--requests 100] [--clients 64]
+//              [--per-client 200] [--timeout-ms 5000] [--path /]
+//
+// The slow crowd comes from 127.0.0.1, the ordinary clients' own address, or spread over
+// 127.0.0.2 onwards with --slow-addresses above 1.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -34,6 +38,7 @@ using Ms = std::chrono::milliseconds;
 struct Settings {
     int port = 0;
     int slow = 500;
+    int slowAddresses = 1;
     int requests = 100;
     int clients = 64;
     int perClient = 200;
@@ -50,10 +55,20 @@ int MsLeft(Clock::time_point deadline) {
     return int(std::max<long long>(left, 0));
 }
 
-// A non-blocking socket connected to 127.0.0.1:port by the deadline, or -1.
-int Connect(int port, Clock::time_point deadline) {
+// A non-blocking socket connected to 127.0.0.1:port by the deadline, or -1; from 127.0.0.`from`
+// when given.
+int Connect(int port, Clock::time_point deadline, int from = 0) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
+    if (from > 0) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        source.sin_addr.s_addr = htonl(0x7f000000u | uint32_t(from));
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof(source)) != 0) {
+            ::close(fd);
+            return -1;
+        }
+    }
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
     sockaddr_in to{};
@@ -148,10 +163,12 @@ class SlowCrowd {
         auto nextTrickle = Clock::now();
         while (!quit_) {
             int open = 0;
-            for (int& fd : fds_) {
+            for (size_t i = 0; i < fds_.size(); ++i) {
+                int& fd = fds_[i];
                 if (quit_) break;
                 if (fd < 0) {
-                    fd = Connect(settings_.port, Clock::now() + Ms(200));
+                    const int from = settings_.slowAddresses > 1 ? 2 + int(i) % settings_.slowAddresses : 0;
+                    fd = Connect(settings_.port, Clock::now() + Ms(200), from);
                     if (fd >= 0 &&
                         !SendAll(fd, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n", Clock::now() + Ms(200))) {
                         ::close(std::exchange(fd, -1));
@@ -210,6 +227,8 @@ bool ParseArgs(int argc, char** argv, Settings& settings) {
             settings.port = number;
         else if (name == "--slow")
             settings.slow = std::min(number, 5000);
+        else if (name == "--slow-addresses")
+            settings.slowAddresses = std::clamp(number, 1, 250);
         else if (name == "--requests")
             settings.requests = std::min(number, 100000);
         else if (name == "--clients")
@@ -229,10 +248,10 @@ bool ParseArgs(int argc, char** argv, Settings& settings) {
 int main(int argc, char** argv) {
     Settings settings;
     if (!ParseArgs(argc, argv, settings)) {
-        std::fprintf(
-            stderr,
-            "usage: serverload --port N [--slow 500] [--requests 100] [--clients 64] [--per-client 200] "
-            "[--timeout-ms 5000] [--path /]\n");
+        std::fprintf(stderr,
+                     "usage: serverload --port N [--slow 500] [--slow-addresses 1] [--requests 100] "
+                     "[--clients 64] [--per-client 200] "
+                     "[--timeout-ms 5000] [--path /]\n");
         return 2;
     }
     // A few thousand sockets at once.
@@ -242,6 +261,9 @@ int main(int argc, char** argv) {
         ::setrlimit(RLIMIT_NOFILE, &files);
     }
 
+    // Each phase stops issuing requests at its budget; those never asked count as failures.
+    const auto budget = std::chrono::seconds(30);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int failures = 0;
     {
         SlowCrowd crowd(settings);
@@ -253,16 +275,19 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         for (int i = 0; i < settings.requests; ++i) {
             const auto begin = Clock::now();
-            if (OrdinaryRequest(settings))
+            if (begin - start < budget && OrdinaryRequest(settings))
                 latencies.push_back(MsSince(begin));
             else
                 ++failed;
             fewestOpen = std::min(fewestOpen, crowd.Open());
         }
         const double seconds = MsSince(start) / 1000;
-        std::printf(
-            "with %d slow connections from 127.0.0.1 (%s; fewest open during the run %d, reopened %ld):\n",
-            settings.slow, allOpen ? "all open" : "not all could be opened", fewestOpen, crowd.Reopened());
+        const std::string from = settings.slowAddresses > 1
+                                     ? std::to_string(settings.slowAddresses) + " addresses from 127.0.0.2 on"
+                                     : std::string("127.0.0.1");
+        std::printf("with %d slow connections from %s (%s; fewest open during the run %d, reopened %ld):\n",
+                    settings.slow, from.c_str(), allOpen ? "all open" : "not all could be opened", fewestOpen,
+                    crowd.Reopened());
         std::printf(
             "  %d of %d ordinary requests answered, %d failures, %.0f requests/s, p50 %.1f ms, p99 %.1f "
             "ms, max %.1f ms\n",
@@ -280,7 +305,7 @@ int main(int argc, char** argv) {
             clients.emplace_back([&, c] {
                 for (int i = 0; i < settings.perClient; ++i) {
                     const auto begin = Clock::now();
-                    if (OrdinaryRequest(settings))
+                    if (begin - start < budget && OrdinaryRequest(settings))
                         latencies[size_t(c)].push_back(MsSince(begin));
                     else
                         ++failed;
