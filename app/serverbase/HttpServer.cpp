@@ -255,12 +255,18 @@ struct HttpServer::State {
     // What is due: deadlines passed, parked answers whose time has come. The wait until the next thing.
     int DoDue() {
         const auto now = Clock::now();
-        for (ConnectionTable::Id id : table.TakeOverdue(now))
+        bool acted = false;
+        for (ConnectionTable::Id id : table.TakeOverdue(now)) {
             Drop(id);
+            acted = true;
+        }
         while (!holds.empty() && (stopping || holds.begin()->first <= now)) {
             MHD_resume_connection(holds.begin()->second);
             holds.erase(holds.begin());
+            acted = true;
         }
+        // What was just done is the library's to carry out, in a turn of its own right away.
+        if (acted) return 0;
         std::optional<Clock::time_point> next = table.NextDeadline();
         if (!holds.empty()) next = next ? std::min(*next, holds.begin()->first) : holds.begin()->first;
         int wait = -1;
@@ -358,9 +364,11 @@ bool HttpServer::Run() {
     if (info == nullptr) return false;
     pollfd ready[2] = {{info->epoll_fd, POLLIN, 0}, {s.wakeFd, POLLIN, 0}};
     for (;;) {
-        const bool stopping = s.stopping;
-        int wait = s.DoDue();
         MHD_run(s.daemon);
+        const bool stopping = s.stopping;
+        // Asked after the library's turn: a connection it left half done (a full buffer, say) wants
+        // another turn at once, with no new event to wake the loop.
+        int wait = s.DoDue();
         if (stopping && s.holds.empty()) break;
         // Stopping: a last few turns let the parked answers' refusals go out.
         if (stopping) wait = std::min(wait < 0 ? 10 : wait, 10);

@@ -18,6 +18,7 @@ struct Limits {
     // The longest silence in either direction, the answer's sending included.
     std::chrono::seconds stallTimeout{5};
 
+    // Headers beyond about this much get 431: the library's buffer holds twice it, with its own use.
     size_t maxHeaderBytes = 16 * 1024;
     size_t maxBodyBytes = 64 * 1024;
 

@@ -124,6 +124,16 @@ TEST(HttpServer, RoutesAnswerAndRefuseWithJsonErrors) {
          413, R"({"error":"request too large"})"},
         {"a route that throws", [](auto& c) { return c.Get("/throws"); }, 500,
          R"({"error":"internal error"})"},
+        {"headers within the limit",
+         [](auto& c) {
+             return c.Get("/hello", {{"X-Big", std::string(12000, 'a')}});
+         },
+         200, "hi"},
+        {"headers over the limit",
+         [](auto& c) {
+             return c.Get("/hello", {{"X-Big", std::string(64000, 'a')}});
+         },
+         431, ""},
     };
     for (const Exchange& c : cases) {
         SCOPED_TRACE(c.name);
