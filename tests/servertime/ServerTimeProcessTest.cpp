@@ -118,6 +118,8 @@ TEST(ServerTimeProcess, AnswersTheFixedTimeOnAnyPathAndStopsCleanly) {
         EXPECT_EQ(res->status, 200);
         EXPECT_EQ(res->body, "03/07/2024 01:05:09 PM");
         EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain");
+        // The web build's page reads it from another origin.
+        EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*");
     }
     EXPECT_EQ(server.Stop(SIGTERM), 0);
 }
@@ -214,11 +216,11 @@ class Trickler {
     bool connected = false;
 };
 
-TEST(ServerTimeProcess, TricklingConnectionsFromOneClientLeaveRoomForOthers) {
+TEST(ServerTimeProcess, TricklingConnectionsHoldNoOneUpAndAreCutAtTheirDeadline) {
     ServerProcess server({"--port", "0", "--fixed-time", "2024-03-07T13:05:09"});
     ASSERT_GT(server.Port(), 0) << server.FirstLine();
     std::vector<std::unique_ptr<Trickler>> tricklers;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 300; ++i) {
         tricklers.push_back(std::make_unique<Trickler>(server.Port()));
         ASSERT_TRUE(tricklers.back()->connected) << i;
     }
@@ -231,8 +233,6 @@ TEST(ServerTimeProcess, TricklingConnectionsFromOneClientLeaveRoomForOthers) {
         }
     });
 
-    // Each answer comes well within the client's read time-out while the trickling goes on, past the
-    // point where the first trickling connections were cut at their deadline.
     auto client = server.Client(2s);
     for (int i = 0; i < 4; ++i) {
         auto res = client.Get("/");
@@ -241,14 +241,21 @@ TEST(ServerTimeProcess, TricklingConnectionsFromOneClientLeaveRoomForOthers) {
             break;
         }
         EXPECT_EQ(res->body, "03/07/2024 01:05:09 PM");
-        std::this_thread::sleep_for(1s);
+        if (i == 0) {
+            int closed = 0;
+            for (auto& t : tricklers)
+                closed += t->ClosedWithin(0ms);
+            EXPECT_EQ(closed, 0) << "no trickling connection is turned away while there is room";
+        }
+        std::this_thread::sleep_for(250ms);
     }
+    // However steadily they trickle, the headers' deadline (5 s) ends them.
     int closed = 0;
     for (auto& t : tricklers)
-        closed += t->ClosedWithin(50ms);
+        closed += t->ClosedWithin(10s);
     quit = true;
     trickle.join();
-    EXPECT_EQ(closed, 64) << "the connections over the limit are refused, the others cut at the deadline";
+    EXPECT_EQ(closed, 300);
     EXPECT_EQ(server.Stop(), 0);
 }
 
