@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kUsedLines = 29;
+constexpr int kUsedLines = static_cast<int>(TextMessage::progressNotSaved) + 1;  // the last id
 constexpr std::string_view kFallback = "Texts/English";
 
 bool IsKyrillic(std::string_view language) {

@@ -33,4 +33,5 @@ enum class TextMessage : int32_t {
     Attention = 26,
     Saveyourscore = 27,
     Andcontinue = 28,
+    progressNotSaved = 29,
 };
