@@ -20,7 +20,10 @@ Store::Store(const std::filesystem::path& file) : path_(file), wantsFile_(true) 
 }
 
 Store::~Store() {
-    FlushIfChanged();
+    Flush(false);
+    // The last chance is gone: say so, rather than leave the promise of a next flush in the log.
+    bool lost = file_ ? !dirty_.empty() || removeAll_ : wantsFile_ && changedInMemory_;
+    if (lost) Log::Error("Stored values: closing without writing the latest values to {}", path_.string());
 }
 
 const StoredValue* Store::Find(std::string_view key, StoredKind kind) const {
@@ -63,6 +66,7 @@ StoredValue* Store::Assign(std::string_view key, StoredKind kind, Same&& same) {
         entry.value.kind = kind;
     }
     entry.present = true;
+    if (!file_) changedInMemory_ = true;
     if (file_ && !entry.dirty) {
         entry.dirty = true;
         dirty_.push_back(&*it);
@@ -93,6 +97,7 @@ void Store::DeleteKey(std::string_view key) {
     if (it == values_.end() || !it->second.present) return;
     if (!file_) {
         values_.erase(it);
+        changedInMemory_ = true;
         return;
     }
     Entry& entry = it->second;
@@ -108,6 +113,7 @@ void Store::DeleteAll() {
     values_.clear();
     dirty_.clear();
     removeAll_ = file_ != nullptr;
+    if (!file_) changedInMemory_ = true;
 }
 
 void Store::FlushIfChanged() {
@@ -124,6 +130,7 @@ bool Store::Reopen(bool now) {
     file_ = StoreFile::Reopen(path_);
     if (!file_) return false;
     reopen_ = false;
+    changedInMemory_ = false;
     Log::Info("Stored values: {} can be written again", path_.string());
     // The values in memory started from the file's, and are newer.
     dirty_.clear();

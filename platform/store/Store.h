@@ -88,6 +88,7 @@ class Store {
     bool wantsFile_ = false;
     bool reopen_ = false;  // the file was there but could not be written: try again later
     int reopenWait_ = kReopenFlushes;
+    bool changedInMemory_ = false;  // written while there was no file to take it
 };
 
 }  // namespace platform

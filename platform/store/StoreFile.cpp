@@ -216,9 +216,11 @@ StoreFile::Outcome StoreFile::Connect(Values& values, std::string& problem) {
     // consistent even then. FULL would cost a device sync in every frame that changed a value; explicit
     // saves (purchases) pay for it instead, in Write.
     if (!exec("PRAGMA synchronous=NORMAL")) return failed(rc);
-    // A small journal, folded into the file every few dozen pages and cut back to size after: left to
-    // grow to SQLite's default of about 4 MB, it could fill a small disk, and then no write would fit.
-    if (!exec("PRAGMA wal_autocheckpoint=32") || !exec("PRAGMA journal_size_limit=262144")) return failed(rc);
+    // A small journal, folded into the file every hundred pages (a device sync, so not much more often)
+    // and cut back to size after: left to grow to SQLite's default of about 4 MB, it could fill a small
+    // disk, and then no write would fit.
+    if (!exec("PRAGMA wal_autocheckpoint=100") || !exec("PRAGMA journal_size_limit=409600"))
+        return failed(rc);
     if (!exec("BEGIN IMMEDIATE")) return failed(rc);
     if ((!hasTable && !exec(kCreateTable)) || !SetAside(bad, hasSetAside) || !exec("COMMIT")) {
         Outcome why = failed(rc);

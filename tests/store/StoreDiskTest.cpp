@@ -104,6 +104,25 @@ TEST_P(FullDisk, WritesAreKeptAndRetriedEveryFrameUntilThereIsRoomAgain) {
     EXPECT_EQ(errors.Lines().size(), 1u);
 }
 
+TEST(SmallDisk, ClosingWhileTheDiskIsFullSaysWhatIsLost) {
+    TempDir dir;
+    auto path = dir / "stored-values.db";
+    FaultyDisk disk(dir.Path());
+    LoggedErrors errors;
+    {
+        Store store(path);
+        PlayFrame(store, 1);
+        disk.LeaveRoom(0);
+        store.SetString("note", std::string(500000, 'n'));
+        PlayFrame(store, 2);
+    }
+    ASSERT_EQ(errors.Lines().size(), 2u);
+    EXPECT_NE(errors.Lines()[1].find("closing without writing"), std::string::npos) << errors.Lines()[1];
+    disk.Free();
+    Store reopened(path);
+    EXPECT_EQ(reopened.GetInt("money"), 1) << "the last write that fitted";
+}
+
 // A disk whose room comes and goes: whatever was written last is what the file holds at the end.
 TEST(SmallDisk, RoomThatComesAndGoesLosesNothing) {
     TempDir dir;

@@ -167,8 +167,10 @@ TEST(StoreFile, AFileInUseIsNotTakenForDamagedAndIsLeftToItsOwner) {
         second->FlushIfChanged();
     second->Save();
     EXPECT_FALSE(second->CanSave());
-    second.reset();
     EXPECT_EQ(errors.Lines().size(), 1u);
+    second.reset();
+    ASSERT_EQ(errors.Lines().size(), 2u) << "and at the end, that what it played was not written";
+    EXPECT_NE(errors.Lines()[1].find("closing without writing"), std::string::npos) << errors.Lines()[1];
 
     Store reopened(path);
     EXPECT_EQ(reopened.GetInt("money"), 1);
