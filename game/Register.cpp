@@ -22,6 +22,7 @@
 #include "game/track/RegisterTrack.h"
 #include "game/ui/PauseController.h"
 #include "game/ui/PowerUpHud.h"
+#include "game/ui/StoreNotice.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterGame() {
@@ -47,4 +48,5 @@ void RegisterGame() {
     PanelSettings::Register();
     PauseController::Register();
     PowerUpHud::Register();
+    StoreNotice::Register();
 }

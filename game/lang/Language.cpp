@@ -16,7 +16,7 @@
 namespace {
 
 // Every id of TextMessage; a catalogue line past them is no text of the game.
-constexpr int kUsedLines = static_cast<int>(TextMessage::no) + 1;
+constexpr int kUsedLines = static_cast<int>(kLastTextMessage) + 1;
 constexpr std::string_view kFallback = "Texts/English";
 
 bool IsKyrillic(std::string_view language) {

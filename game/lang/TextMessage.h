@@ -36,4 +36,8 @@ enum class TextMessage : int32_t {
     quitQuestion = 29,
     yes = 30,
     no = 31,
+    progressNotSaved = 32,
 };
+
+// The highest id: a catalogue line past it is no text of the game. New ids go last, and move this.
+inline constexpr TextMessage kLastTextMessage = TextMessage::progressNotSaved;

@@ -2,20 +2,28 @@
 
 #include <bit>
 
+#include "platform/core/Log.h"
+
 namespace platform {
 
 Store::Store() = default;
 
-Store::Store(const std::filesystem::path& file) {
+Store::Store(const std::filesystem::path& file) : path_(file), wantsFile_(true) {
     StoreFile::Values loaded;
-    file_ = StoreFile::Open(file, loaded);
+    StoreFile::Access access = StoreFile::Access::Unusable;
+    file_ = StoreFile::Open(file, loaded, access);
+    // Another copy of the game may write the file later: taking it over then would undo what it saved.
+    reopen_ = access == StoreFile::Access::ReadOnly || access == StoreFile::Access::Unusable;
     values_.reserve(loaded.size());
     for (auto& [key, value] : loaded)
         values_.emplace(std::move(key), Entry{std::move(value), true, false});
 }
 
 Store::~Store() {
-    FlushIfChanged();
+    Flush(false);
+    // The last chance is gone: say so, rather than leave the promise of a next flush in the log.
+    bool lost = file_ ? !dirty_.empty() || removeAll_ : wantsFile_ && changedInMemory_;
+    if (lost) Log::Error("Stored values: closing without writing the latest values to {}", path_.string());
 }
 
 const StoredValue* Store::Find(std::string_view key, StoredKind kind) const {
@@ -58,6 +66,7 @@ StoredValue* Store::Assign(std::string_view key, StoredKind kind, Same&& same) {
         entry.value.kind = kind;
     }
     entry.present = true;
+    if (!file_) changedInMemory_ = true;
     if (file_ && !entry.dirty) {
         entry.dirty = true;
         dirty_.push_back(&*it);
@@ -88,6 +97,7 @@ void Store::DeleteKey(std::string_view key) {
     if (it == values_.end() || !it->second.present) return;
     if (!file_) {
         values_.erase(it);
+        changedInMemory_ = true;
         return;
     }
     Entry& entry = it->second;
@@ -103,6 +113,7 @@ void Store::DeleteAll() {
     values_.clear();
     dirty_.clear();
     removeAll_ = file_ != nullptr;
+    if (!file_) changedInMemory_ = true;
 }
 
 void Store::FlushIfChanged() {
@@ -113,8 +124,27 @@ void Store::Save() {
     Flush(true);
 }
 
+bool Store::Reopen(bool now) {
+    if (!reopen_ || (!now && --reopenWait_ > 0)) return false;
+    reopenWait_ = kReopenFlushes;
+    file_ = StoreFile::Reopen(path_);
+    if (!file_) return false;
+    reopen_ = false;
+    changedInMemory_ = false;
+    Log::Info("Stored values: {} can be written again", path_.string());
+    // The values in memory started from the file's, and are newer.
+    dirty_.clear();
+    for (auto& node : values_) {
+        node.second.dirty = true;
+        dirty_.push_back(&node);
+    }
+    removeAll_ = true;
+    return true;
+}
+
 void Store::Flush(bool durable) {
-    if (!file_ || (dirty_.empty() && !removeAll_)) return;
+    if (!file_ && !Reopen(durable)) return;
+    if (dirty_.empty() && !removeAll_) return;
     changes_.clear();
     for (auto* node : dirty_)
         changes_.push_back({node->first, node->second.present ? &node->second.value : nullptr});

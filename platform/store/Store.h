@@ -21,8 +21,10 @@ class Store {
   public:
     // In memory only.
     Store();
-    // Opens or creates the file (and its folders). When it cannot be used the store works in memory
-    // only; see StoreFile::Open for damaged files.
+    // Opens or creates the file (and its folders). When it cannot be written the store works in memory,
+    // from what the file holds if it can be read, and opens it again at later flushes until it can be
+    // written; a file held by another copy of the game is left to it. See StoreFile::Open for damaged
+    // files.
     explicit Store(const std::filesystem::path& file);
     // Flushes what changed, then closes the file.
     ~Store();
@@ -43,12 +45,18 @@ class Store {
 
     // Writes the keys changed since the last flush, in one transaction; does nothing at all when none
     // changed. The frame loop calls it at the end of every frame. After a failed write (logged) the
-    // changes stay pending and the next flush tries again.
+    // changes stay pending and the next flush tries again, for as long as the process lives.
     void FlushIfChanged();
     // Flushes now and waits until the device has it, so that it also survives a power cut.
     void Save();
 
     bool HasFile() const { return file_ != nullptr; }
+    // False while values meant for a file do not reach it: the file can only be read, another copy of
+    // the game holds it, or its last write failed. A store made without a file has nothing to lose.
+    bool CanSave() const { return !wantsFile_ || (file_ && !file_->Failing()); }
+
+    // Flushes between tries to open again a file that could not be written.
+    static constexpr int kReopenFlushes = 60;
 
   private:
     struct Entry {
@@ -67,6 +75,8 @@ class Store {
     template <class Same>
     StoredValue* Assign(std::string_view key, StoredKind kind, Same&& same);
     void Flush(bool durable);
+    // Opens the file again when its time has come; everything in memory is then written to it.
+    bool Reopen(bool now);
 
     Map values_;
     // Nodes of values_ changed since the last flush (nodes keep their address while the map grows).
@@ -74,6 +84,11 @@ class Store {
     std::vector<StoreFile::Change> changes_;  // kept so that a flush does not allocate
     bool removeAll_ = false;
     std::unique_ptr<StoreFile> file_;
+    std::filesystem::path path_;
+    bool wantsFile_ = false;
+    bool reopen_ = false;  // the file was there but could not be written: try again later
+    int reopenWait_ = kReopenFlushes;
+    bool changedInMemory_ = false;  // written while there was no file to take it
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -22,6 +23,13 @@ constexpr const char* kCreateTable =
     "CREATE TABLE stored_values(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
     "int_value INTEGER, real_value REAL, text_value TEXT) WITHOUT ROWID";
 constexpr std::array<std::string_view, 5> kColumns{"key", "kind", "int_value", "real_value", "text_value"};
+// Rows that could not be read, as they were, with why and when they were set aside.
+constexpr const char* kSetAsideTable = "set_aside_values";
+constexpr const char* kCreateSetAsideTable =
+    "CREATE TABLE set_aside_values(key, kind, int_value, real_value, text_value, problem TEXT, "
+    "set_aside_at TEXT)";
+constexpr std::array<std::string_view, 7> kSetAsideColumns{
+    "key", "kind", "int_value", "real_value", "text_value", "problem", "set_aside_at"};
 
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
@@ -92,8 +100,9 @@ fs::path MoveAside(const fs::path& path) {
 
 }  // namespace
 
-std::unique_ptr<StoreFile> StoreFile::Open(const fs::path& path, Values& values) {
+std::unique_ptr<StoreFile> StoreFile::Open(const fs::path& path, Values& values, Access& access) {
     values.clear();
+    access = Access::Unusable;
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     if (ec) {
@@ -119,11 +128,40 @@ std::unique_ptr<StoreFile> StoreFile::Open(const fs::path& path, Values& values)
                    path.string(), problem, aside.string());
         outcome = file->Connect(values, problem);
     }
-    if (outcome != Outcome::Ok) {
-        Log::Error("Stored values: cannot use {}: {}; values are kept in memory only", path.string(),
-                   problem);
+    if (outcome == Outcome::Ok) {
+        access = Access::Writable;
+        return file;
+    }
+    file->Disconnect();
+    values.clear();
+    if (outcome == Outcome::InUse) {
+        access = Access::InUse;
+        Log::Error("Stored values: {} is in use by another copy of the game; values are kept in memory only",
+                   path.string());
         return nullptr;
     }
+    // A full disk or a read-only folder still lets the values be read: play on with them.
+    std::string readProblem;
+    if (outcome == Outcome::Unusable && file->ConnectReadOnly(values, readProblem) == Outcome::Ok) {
+        file->Disconnect();
+        access = Access::ReadOnly;
+        Log::Error(
+            "Stored values: cannot write {}: {}; its values are read and kept in memory until it can be "
+            "written again",
+            path.string(), problem);
+        return nullptr;
+    }
+    file->Disconnect();
+    values.clear();
+    Log::Error("Stored values: cannot use {}: {}; values are kept in memory only", path.string(), problem);
+    return nullptr;
+}
+
+std::unique_ptr<StoreFile> StoreFile::Reopen(const fs::path& path) {
+    std::unique_ptr<StoreFile> file(new StoreFile(path));
+    Values values;
+    std::string problem;
+    if (file->Connect(values, problem) != Outcome::Ok) return nullptr;
     return file;
 }
 
@@ -132,13 +170,16 @@ StoreFile::~StoreFile() {
 }
 
 StoreFile::Outcome StoreFile::Connect(Values& values, std::string& problem) {
+    values.clear();
     int rc = sqlite3_open_v2(path_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        Disconnect();
-        return Outcome::Unusable;
-    }
+    auto failed = [&](int code) {
+        problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        int primary = code & 0xff;
+        if (IsDamage(code)) return Outcome::Damaged;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Outcome::InUse : Outcome::Unusable;
+    };
+    if (rc != SQLITE_OK) return failed(rc);
     sqlite3_extended_result_codes(db_, 1);
     // Until the file has passed its checks, closing must not fold its journal into it: a damaged file is
     // kept exactly as it was found.
@@ -147,36 +188,49 @@ StoreFile::Outcome StoreFile::Connect(Values& values, std::string& problem) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
-    bool hasTable = false;
-    Outcome outcome = CheckAndLoad(values, problem, hasTable);
-    if (outcome != Outcome::Ok) return outcome;
-
     auto exec = [&](const char* sql) {
         rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) problem = sqlite3_errmsg(db_);
         return rc == SQLITE_OK;
     };
+    // Held until close, and set before the first read: the journal's index then lives in this process's
+    // memory, with no shared-memory file that a full disk could refuse. No lock calls per flush (half
+    // its cost), and a second copy of the game cannot write the same file underneath this one; it finds
+    // it locked and keeps its values in memory.
+    if (!exec("PRAGMA locking_mode=EXCLUSIVE")) return failed(rc);
+
+    bool hasTable = false, hasSetAside = false;
+    std::vector<BadRow> bad;
+    Outcome outcome = CheckAndLoad(values, bad, problem, hasTable, hasSetAside);
+    if (outcome != Outcome::Ok) return outcome;
+
     std::string mode;
     rc = ForEachRow(db_, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
         mode = TextColumn(s, 0);
         return false;
     });
-    if (rc != SQLITE_DONE) {
-        problem = sqlite3_errmsg(db_);
-        return IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable;
-    }
+    if (rc != SQLITE_DONE) return failed(rc);
     if (mode != "wal")
         Log::Warning("Stored values: {} runs in journal mode '{}', not 'wal'", path_.string(), mode);
     // synchronous=NORMAL: in WAL mode a transaction is in the journal file once COMMIT returns, so a
     // killed process loses nothing; only a power cut can take back the last few frames, and the file stays
     // consistent even then. FULL would cost a device sync in every frame that changed a value; explicit
     // saves (purchases) pay for it instead, in Write.
-    if (!exec("PRAGMA synchronous=NORMAL")) return Outcome::Unusable;
-    // Held until close: no lock calls per flush (half its cost), and a second copy of the game cannot
-    // write the same file underneath this one; it finds it locked and keeps its values in memory.
-    if (!exec("PRAGMA locking_mode=EXCLUSIVE") || !exec("BEGIN IMMEDIATE")) return Outcome::Unusable;
-    if ((!hasTable && !exec(kCreateTable)) || !exec("COMMIT")) return Outcome::Unusable;
+    if (!exec("PRAGMA synchronous=NORMAL")) return failed(rc);
+    // A small journal, folded into the file every hundred pages (a device sync, so not much more often)
+    // and cut back to size after: left to grow to SQLite's default of about 4 MB, it could fill a small
+    // disk, and then no write would fit.
+    if (!exec("PRAGMA wal_autocheckpoint=100") || !exec("PRAGMA journal_size_limit=409600"))
+        return failed(rc);
+    if (!exec("BEGIN IMMEDIATE")) return failed(rc);
+    if ((!hasTable && !exec(kCreateTable)) || !SetAside(bad, hasSetAside) || !exec("COMMIT")) {
+        Outcome why = failed(rc);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return why;
+    }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    for (const BadRow& row : bad)
+        Log::Error("Stored values: the row of key {} in {} cannot be read ({}); set aside in its table {}",
+                   row.shownKey, path_.string(), row.problem, kSetAsideTable);
 
     bool prepared = Prepare("BEGIN IMMEDIATE", begin_) && Prepare("COMMIT", commit_) &&
                     Prepare("ROLLBACK", rollback_) &&
@@ -193,10 +247,52 @@ StoreFile::Outcome StoreFile::Connect(Values& values, std::string& problem) {
     return Outcome::Ok;
 }
 
-StoreFile::Outcome StoreFile::CheckAndLoad(Values& values, std::string& problem, bool& hasTable) {
+StoreFile::Outcome StoreFile::ConnectReadOnly(Values& values, std::string& problem) {
+    values.clear();
+    // A folder that cannot be written cannot take the journal's companion files either; the last way in
+    // reads the file alone, as it is.
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        Disconnect();
+        std::string uri = "file:";
+        for (char c : path_.string()) {
+            if (c == '?' || c == '#' || c == '%') {
+                char escaped[4];
+                std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+                uri += escaped;
+            } else {
+                uri += c;
+            }
+        }
+        uri += query;
+        int rc = sqlite3_open_v2(uri.c_str(), &db_,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            continue;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        bool hasTable = false, hasSetAside = false;
+        std::vector<BadRow> bad;
+        Outcome outcome = CheckAndLoad(values, bad, problem, hasTable, hasSetAside);
+        for (const BadRow& row : bad)
+            Log::Error("Stored values: the row of key {} in {} cannot be read ({}); left out", row.shownKey,
+                       path_.string(), row.problem);
+        if (outcome == Outcome::Ok) return outcome;
+        values.clear();
+    }
+    Disconnect();
+    return Outcome::Unusable;
+}
+
+StoreFile::Outcome StoreFile::CheckAndLoad(Values& values, std::vector<BadRow>& bad, std::string& problem,
+                                           bool& hasTable, bool& hasSetAside) {
     auto failed = [&](int rc) {
         problem = sqlite3_errmsg(db_);
-        return IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable;
+        int primary = rc & 0xff;
+        if (IsDamage(rc)) return Outcome::Damaged;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Outcome::InUse : Outcome::Unusable;
     };
 
     std::string verdict = "ok";
@@ -210,22 +306,33 @@ StoreFile::Outcome StoreFile::CheckAndLoad(Values& values, std::string& problem,
         return Outcome::Damaged;
     }
 
-    // Either a new, empty file or exactly our one table.
+    // Either a new, empty file or exactly our table, with or without the one of the rows set aside.
     std::vector<std::string> objects;
-    rc = ForEachRow(db_, "SELECT type || ' ' || name FROM sqlite_schema", [&](sqlite3_stmt* s) {
+    rc = ForEachRow(db_, "SELECT type || ' ' || name FROM sqlite_schema ORDER BY name", [&](sqlite3_stmt* s) {
         objects.emplace_back(TextColumn(s, 0));
         return true;
     });
     if (rc != SQLITE_DONE) return failed(rc);
     if (objects.empty()) return Outcome::Ok;
-    std::vector<std::string> columns;
-    rc = ForEachRow(db_, "SELECT name FROM pragma_table_info('stored_values')", [&](sqlite3_stmt* s) {
-        columns.emplace_back(TextColumn(s, 0));
-        return true;
-    });
+    auto columnsOf = [&](const char* sql, std::vector<std::string>& columns) {
+        return ForEachRow(db_, sql, [&](sqlite3_stmt* s) {
+            columns.emplace_back(TextColumn(s, 0));
+            return true;
+        });
+    };
+    std::vector<std::string> columns, setAsideColumns;
+    rc = columnsOf("SELECT name FROM pragma_table_info('stored_values')", columns);
     if (rc != SQLITE_DONE) return failed(rc);
-    if (objects.size() != 1 || objects[0] != "table stored_values" ||
-        !std::equal(columns.begin(), columns.end(), kColumns.begin(), kColumns.end())) {
+    hasSetAside = objects.size() == 2 && objects[0] == std::string("table ") + kSetAsideTable;
+    if (hasSetAside) {
+        rc = columnsOf("SELECT name FROM pragma_table_info('set_aside_values')", setAsideColumns);
+        if (rc != SQLITE_DONE) return failed(rc);
+    }
+    bool ours = objects.size() == (hasSetAside ? 2u : 1u) && objects.back() == "table stored_values" &&
+                std::equal(columns.begin(), columns.end(), kColumns.begin(), kColumns.end()) &&
+                (!hasSetAside || std::equal(setAsideColumns.begin(), setAsideColumns.end(),
+                                            kSetAsideColumns.begin(), kSetAsideColumns.end()));
+    if (!ours) {
         problem = "not a stored-values file: unexpected tables or columns";
         return Outcome::Damaged;
     }
@@ -233,10 +340,16 @@ StoreFile::Outcome StoreFile::CheckAndLoad(Values& values, std::string& problem,
 
     rc = ForEachRow(
         db_, "SELECT key, kind, int_value, real_value, text_value FROM stored_values", [&](sqlite3_stmt* s) {
-            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
-                problem = "a key that is not text";
-                return false;
-            }
+            auto setAside = [&](std::string why) {
+                BadRow row{{sqlite3_value_dup(sqlite3_column_value(s, 0)), sqlite3_value_free},
+                           std::string(),
+                           std::move(why)};
+                auto* shown = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                row.shownKey = "\"" + std::string(shown ? shown : "") + "\"";
+                bad.push_back(std::move(row));
+                return true;
+            };
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return setAside("a key that is not text");
             StoredValue value;
             std::string key(TextColumn(s, 0));
             bool fits = false;
@@ -266,20 +379,46 @@ StoreFile::Outcome StoreFile::CheckAndLoad(Values& values, std::string& problem,
                     value.kind = StoredKind::String;
                     value.stringValue = TextColumn(s, 4);
                     break;
+                default:
+                    return setAside("a kind of value that is not known");
             }
-            if (!fits) {
-                problem = "the value of key \"" + key + "\" does not fit its kind";
-                return false;
-            }
+            if (!fits) return setAside("a value that does not fit its kind");
             values.emplace_back(std::move(key), std::move(value));
             return true;
         });
-    if (rc != SQLITE_DONE) return failed(rc);
-    if (!problem.empty()) {
+    if (rc != SQLITE_DONE) {
         values.clear();
-        return Outcome::Damaged;
+        bad.clear();
+        return failed(rc);
     }
     return Outcome::Ok;
+}
+
+// Inside the open's transaction: each bad row moves, as it was, to a table of its own, so that the good
+// ones can be used and nothing is lost.
+bool StoreFile::SetAside(const std::vector<BadRow>& bad, bool hasSetAside) {
+    if (bad.empty()) return true;
+    if (!hasSetAside && sqlite3_exec(db_, kCreateSetAsideTable, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* copy = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    bool ok = Prepare(
+                  "INSERT INTO set_aside_values(key, kind, int_value, real_value, text_value, problem, "
+                  "set_aside_at) SELECT key, kind, int_value, real_value, text_value, ?2, ?3 "
+                  "FROM stored_values WHERE key = ?1",
+                  copy) &&
+              Prepare("DELETE FROM stored_values WHERE key = ?1", remove);
+    std::string stamp = UtcStamp();
+    for (size_t i = 0; ok && i < bad.size(); ++i) {
+        sqlite3_bind_value(copy, 1, bad[i].key.get());
+        sqlite3_bind_text(copy, 2, bad[i].problem.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(copy, 3, stamp.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_value(remove, 1, bad[i].key.get());
+        ok = Run(copy) && Run(remove);
+    }
+    sqlite3_finalize(copy);
+    sqlite3_finalize(remove);
+    return ok;
 }
 
 bool StoreFile::Prepare(const char* sql, sqlite3_stmt*& statement) {
@@ -333,6 +472,9 @@ bool StoreFile::Write(bool removeAll, std::span<const Change> changes, bool dura
         lastError_ = cause;
     }
     if (durable) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Folding the journal into the file and cutting it to nothing gives back what it held, so that the
+    // next try has the most room the disk can give.
+    if (!ok) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 
     // Logged once per spell of failures: the frame loop retries every frame.
     if (!ok && !failing_) {

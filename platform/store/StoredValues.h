@@ -35,6 +35,8 @@ class StoredValues {
     // The frame loop calls it at the end of every frame.
     static void FlushIfChanged() { Current().FlushIfChanged(); }
     static void Save() { Current().Save(); }
+    // False while values meant for a file cannot reach it (see Store::CanSave).
+    static bool CanSave() { return Current().CanSave(); }
 };
 
 }  // namespace platform

@@ -183,7 +183,7 @@ TEST(Language, LinesReadByIdWithLineBreaksOnlyWhereMarked) {
         {5, "Leftjojover"},
         {26, "Attention!\n\nLow memory"},
         {28, "28"},
-        {static_cast<int>(TextMessage::no) + 1, "none"},  // past the last id
+        {static_cast<int>(kLastTextMessage) + 1, "none"},  // past the last id
         {-1, "none"},
         {1000, "none"},
     };

@@ -61,11 +61,6 @@ const DamageCase kDamageCases[] = {
          MakeDatabase(path, std::string(kOurTable) + "CREATE TABLE extra(x); INSERT INTO extra VALUES(1);",
                       true);
      }},
-    {"UnknownKind",
-     [](const fs::path& path) {
-         MakeDatabase(
-             path, std::string(kOurTable) + "INSERT INTO stored_values VALUES('money', 9, 1, NULL, NULL);");
-     }},
     {"BrokenPage",
      [](const fs::path& path) {
          {
@@ -151,7 +146,7 @@ TEST(StoreFile, APathThatCannotBeAFileLeavesItAloneAndKeepsValuesInMemory) {
     EXPECT_EQ(store.GetInt("money"), 2);
 }
 
-TEST(StoreFile, AFileInUseIsNotTakenForDamaged) {
+TEST(StoreFile, AFileInUseIsNotTakenForDamagedAndIsLeftToItsOwner) {
     TempDir dir;
     auto path = dir / "stored-values.db";
     auto first = std::make_unique<Store>(path);
@@ -159,15 +154,24 @@ TEST(StoreFile, AFileInUseIsNotTakenForDamaged) {
     first->FlushIfChanged();
 
     LoggedErrors errors;
-    {
-        Store second(path);
-        EXPECT_FALSE(second.HasFile());
-        EXPECT_EQ(errors.Lines().size(), 1u);
-        second.SetInt("money", 99);
-    }
+    auto second = std::make_unique<Store>(path);
+    EXPECT_FALSE(second->HasFile());
+    EXPECT_FALSE(second->CanSave()) << "a second copy of the game plays in memory and says so";
+    EXPECT_EQ(errors.Lines().size(), 1u);
+    second->SetInt("money", 99);
     EXPECT_TRUE(dir.Find("stored-values.db.damaged-").empty());
     first->SetInt("keys", 2);
     first.reset();
+    // Its values began empty: writing them over what the first one saved would lose it all.
+    for (int i = 0; i < Store::kReopenFlushes * 2; ++i)
+        second->FlushIfChanged();
+    second->Save();
+    EXPECT_FALSE(second->CanSave());
+    EXPECT_EQ(errors.Lines().size(), 1u);
+    second.reset();
+    ASSERT_EQ(errors.Lines().size(), 2u) << "and at the end, that what it played was not written";
+    EXPECT_NE(errors.Lines()[1].find("closing without writing"), std::string::npos) << errors.Lines()[1];
+
     Store reopened(path);
     EXPECT_EQ(reopened.GetInt("money"), 1);
     EXPECT_EQ(reopened.GetInt("keys"), 2);
