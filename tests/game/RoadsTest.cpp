@@ -1,7 +1,9 @@
 // The roads as a player meets them: each road's own sections, and the moves that get under its bars.
 #include <gtest/gtest.h>
 
+#include "game/flow/Preloader.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "tests/game/RunnerFixture.h"
 
 using namespace platform;
@@ -34,6 +36,31 @@ TEST_F(RollUnderBars, RollingAgainUnderABarKeepsTheRunnerLow) {
         Objects::Destroy(obstacle);
         StaticParams::isGameOver = false;
     }
+}
+
+// The menu's village drifts its camera slowly round the square, always looking at its middle.
+TEST(MenuVillage, ItsCameraDriftsAndKeepsLookingAtTheSquare) {
+    testing_support::GameHarness game;
+    ASSERT_TRUE(game.Start("Preload"));
+    ASSERT_TRUE(game.StepUntil([] { return Engine::Current().SceneName() == "mainmenu"; }, 300));
+    SceneObject* camera = Objects::Find("CameraVillage2");
+    SceneObject* target = Objects::FindWithTag("Player");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(camera->GetBehaviour<Camera>());
+    EXPECT_TRUE(target->IsChildOf(*Preloader::village)) << "the village's own point to look at";
+    std::vector<glm::vec3> places;
+    for (int second = 0; second < 12; ++second) {
+        game.StepSeconds(1);
+        const glm::vec3 p = camera->Position();
+        EXPECT_GT(glm::dot(camera->Forward(), glm::normalize(target->Position() - p)), 0.999f) << second;
+        places.push_back(p);
+    }
+    const float moved = glm::distance(places.front(), places.back());
+    EXPECT_GT(moved, 2.0f) << "it drifts";
+    for (size_t i = 1; i < places.size(); ++i)
+        EXPECT_LT(glm::distance(places[i], places[i - 1]), 1.5f) << "slowly, at a tenth of the clip's pace";
+    EXPECT_EQ(game.Errors(), std::vector<std::string>{});
 }
 
 }  // namespace
