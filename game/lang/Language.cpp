@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kUsedLines = 29;
+constexpr int kUsedLines = 32;
 constexpr std::string_view kFallback = "Texts/English";
 
 bool IsKyrillic(std::string_view language) {

@@ -33,4 +33,7 @@ enum class TextMessage : int32_t {
     Attention = 26,
     Saveyourscore = 27,
     Andcontinue = 28,
+    hintChangeLane = 29,
+    hintJump = 30,
+    hintRoll = 31,
 };

@@ -36,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCatalogueLines = 29;
+constexpr int kCatalogueLines = 32;
 constexpr float kTolerancePx = 1.0f;
 // An image at least this opaque hides the texts it covers.
 constexpr float kHidingAlpha = 0.85f;

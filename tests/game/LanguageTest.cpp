@@ -183,7 +183,7 @@ TEST(Language, LinesReadByIdWithLineBreaksOnlyWhereMarked) {
         {5, "Leftjojover"},
         {26, "Attention!\n\nLow memory"},
         {28, "28"},
-        {29, "none"},
+        {32, "none"},
         {-1, "none"},
         {1000, "none"},
     };
