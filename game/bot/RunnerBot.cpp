@@ -184,8 +184,12 @@ void RunnerBot::Drive(PlayerMoveVer3& runner) {
     // A lane is good when nothing blocks it before a lane change could still be made.
     const float danger = speed * 0.9f + 6.0f;
     auto blocked = [&](int i) { return sights[i].kind == Kind::Block && sights[i].distance < danger; };
+    // A barrier or a bar just ahead in the lane beside leaves no time to step over and then jump or
+    // roll: step once it is behind.
+    const float tooNear = speed * 0.35f + 2.0f;
     auto score = [&](int i) {
         if (blocked(i)) return -1.0f;
+        if (i != lane && sights[i].kind != Kind::None && sights[i].distance < tooNear) return -1.0f;
         return sights[i].kind == Kind::None ? 1e6f
                                             : sights[i].distance + (sights[i].kind == Kind::Block ? 0 : 40);
     };

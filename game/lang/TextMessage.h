@@ -37,7 +37,10 @@ enum class TextMessage : int32_t {
     yes = 30,
     no = 31,
     progressNotSaved = 32,
+    hintChangeLane = 33,
+    hintJump = 34,
+    hintRoll = 35,
 };
 
 // The highest id: a catalogue line past it is no text of the game. New ids go last, and move this.
-inline constexpr TextMessage kLastTextMessage = TextMessage::progressNotSaved;
+inline constexpr TextMessage kLastTextMessage = TextMessage::hintRoll;

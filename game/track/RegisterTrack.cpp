@@ -1,6 +1,7 @@
 #include "game/track/RegisterTrack.h"
 
 #include "game/track/BonusPosition.h"
+#include "game/track/MoveHints.h"
 #include "game/track/OnBonusGlobal.h"
 #include "game/track/Track.h"
 #include "game/track/TrackBonusController.h"
@@ -14,4 +15,5 @@ void RegisterTrack() {
         .Field("rotationStep", &TrackBonusController::rotationStep);
     TypeRegistry::Register<OnBonusGlobal>("OnBonusGlobal")
         .Field("_rotatableObject", &OnBonusGlobal::_rotatableObject);
+    MoveHints::Register();
 }

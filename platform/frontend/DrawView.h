@@ -15,9 +15,10 @@ struct DrawLight {
     float intensity = 1;
     Color ambient{0.45f, 0.45f, 0.5f, 1};
     bool shadows = true;
-    float shadowStrength = 0.35f;  // alpha of the darkening
-    float shadowPlaneY = 0;        // shadows fall on this horizontal plane
-    float shadowDistance = 0;      // view depth where shadows have faded out; 0: no limit
+    float shadowStrength = 0.35f;   // how far a shadowed surface goes toward shadowColor
+    Color shadowColor{0, 0, 0, 1};  // what a full-strength shadow multiplies the ground by
+    float shadowPlaneY = 0;         // shadows fall on this horizontal plane
+    float shadowDistance = 0;       // view depth where shadows have faded out; 0: no limit
 };
 
 struct DrawFog {

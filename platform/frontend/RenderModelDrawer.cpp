@@ -23,6 +23,19 @@ const Light* Sun(const RenderScene& scene) {
 
 }  // namespace
 
+Color RenderModelDrawer::ShadowColor(Color sun, float intensity, glm::vec3 direction, Color ambient) {
+    const float facing = glm::length(direction) > 0 ? glm::max(0.0f, -glm::normalize(direction).y) : 0;
+    const glm::vec3 left(ambient.r, ambient.g, ambient.b);
+    const glm::vec3 lit = left + glm::vec3(sun.r, sun.g, sun.b) * glm::max(0.0f, intensity) * facing;
+    glm::vec3 ratio(1);
+    for (int i = 0; i < 3; ++i)
+        if (lit[i] > 0) ratio[i] = glm::clamp(left[i] / lit[i], 0.0f, 1.0f);
+    const float luminance = Luminance({ratio.x, ratio.y, ratio.z, 1});
+    if (luminance < kShadowFloor)
+        ratio = glm::mix(ratio, glm::vec3(1), (kShadowFloor - luminance) / (1 - luminance));
+    return {ratio.x, ratio.y, ratio.z, 1};
+}
+
 DrawView RenderModelDrawer::ViewOf(const Camera& camera, const RenderScene& scene, float width,
                                    float height) {
     DrawView view;
@@ -40,11 +53,8 @@ DrawView RenderModelDrawer::ViewOf(const Camera& camera, const RenderScene& scen
         view.light.shadows = sun->CastsShadows();
         view.light.shadowDistance =
             std::isfinite(sun->shadowDistance) ? glm::max(0.0f, sun->shadowDistance) : 0;
-        // A full-strength shadow takes away the sun and leaves the ambient light, on level ground.
-        float direct =
-            Luminance(sun->color) * sun->intensity * glm::max(0.0f, -glm::normalize(sun->Direction()).y);
-        float all = direct + Luminance(scene.ambient);
-        view.light.shadowStrength = all > 0 ? glm::clamp(sun->shadowStrength, 0.0f, 1.0f) * direct / all : 0;
+        view.light.shadowStrength = glm::clamp(sun->shadowStrength, 0.0f, 1.0f);
+        view.light.shadowColor = ShadowColor(sun->color, sun->intensity, sun->Direction(), scene.ambient);
     } else {
         view.light.color = Color::Black();
         view.light.shadows = false;

@@ -20,6 +20,10 @@ class RenderModelDrawer {
     void Draw(Engine& engine, Graphics& graphics, const WindowMetrics& metrics);
     // The view of one camera of the scene, as the world layer takes it.
     static DrawView ViewOf(const Camera& camera, const RenderScene& scene, float width, float height);
+    // What a full shadow multiplies level ground by: the sun taken away and the ambient light left, so
+    // shadows take the ambient's tint; never darker than kShadowFloor, so one never reads as a hole.
+    static constexpr float kShadowFloor = 0.68f;  // luminance
+    static Color ShadowColor(Color sun, float intensity, glm::vec3 direction, Color ambient);
 
   private:
     std::set<std::string, std::less<>> unknownMeshes_;  // warned about once each

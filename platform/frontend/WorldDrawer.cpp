@@ -31,6 +31,7 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end; end <= start: no fog
 uniform float uShadowAlpha;
+uniform vec3 uShadowColor;
 uniform vec2 uShadowFade;  // view depth where shadows start fading and where they are gone
 out vec4 vColor;
 void main() {
@@ -49,7 +50,8 @@ void main() {
     float fade = uShadowFade.y > uShadowFade.x
                      ? clamp((uShadowFade.y - depth) / (uShadowFade.y - uShadowFade.x), 0.0, 1.0)
                      : 1.0;
-    vColor = vec4(0.0, 0.0, 0.0, uShadowAlpha * min(1.0 - fog, fade));
+    // Multiplied into the ground: the ground keeps its own colour, lit by what the sun leaves.
+    vColor = vec4(mix(vec3(1.0), uShadowColor, uShadowAlpha * min(1.0 - fog, fade)), 1.0);
 #else
     vec3 normal = normalize(aNormalMatrix * aNormal);
     float lambert = max(dot(normal, -uLightDirection), 0.0);
@@ -80,12 +82,13 @@ enum Uniforms {
     kFogColor,
     kFog,
     kShadowAlpha,
-    kShadowFade
+    kShadowFade,
+    kShadowColor
 };
 
 const std::vector<std::string> kUniformNames = {
-    "uView",       "uProjection", "uBend",     "uShadow", "uShadowPlane", "uLightDirection",
-    "uLightColor", "uAmbient",    "uFogColor", "uFog",    "uShadowAlpha", "uShadowFade"};
+    "uView",    "uProjection", "uBend", "uShadow",      "uShadowPlane", "uLightDirection", "uLightColor",
+    "uAmbient", "uFogColor",   "uFog",  "uShadowAlpha", "uShadowFade",  "uShadowColor"};
 
 // The shadow pass gets a program of its own, one that flattens and darkens.
 std::string Variant(const char* body, bool shadowPass) {
@@ -224,8 +227,10 @@ void WorldDrawer::End() {
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1, -1);
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
         shadowShader_.Use();
         DrawBatches(shadowBatches_);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_STENCIL_TEST);
         shader_.Use();
@@ -255,6 +260,7 @@ void WorldDrawer::SetViewUniforms(const ShaderProgram& program, glm::vec3 dir) {
 
     glUniform3fv(program.Uniform(kShadow), 1, glm::value_ptr(dir));
     glUniform1f(program.Uniform(kShadowAlpha), l.shadowStrength);
+    glUniform3f(program.Uniform(kShadowColor), l.shadowColor.r, l.shadowColor.g, l.shadowColor.b);
     float distance = l.shadowDistance;
     glUniform2f(program.Uniform(kShadowFade), distance * 0.75f, distance);
 }

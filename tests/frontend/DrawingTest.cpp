@@ -6,6 +6,7 @@
 
 #include "WindowHarness.h"
 #include "platform/frontend/GlyphLayout.h"
+#include "platform/frontend/RenderModelDrawer.h"
 
 namespace frontend_test {
 namespace {
@@ -153,6 +154,69 @@ TEST_F(DrawingTest, ShadowsDarkenOnceAndEndAtTheShadowDistance) {
     }
     glm::vec3 beside(2, 0, 10);
     EXPECT_EQ(at(shadowed, beside), at(lit, beside)) << "the plane darkens nothing";
+}
+
+// A shadow multiplies the ground by its colour, channel by channel: tinted like the light it leaves,
+// and at no strength darker than that colour.
+TEST_F(DrawingTest, ShadowsTakeTheirColourNotBlack) {
+    const Color tint{0.6f, 0.7f, 0.9f, 1};
+    auto scene = [&](bool shadows) {
+        return window.Frame([&](Graphics& g, const WindowMetrics& m) {
+            DrawView view = CameraLookingDownTheRoad(m);
+            view.light.direction = {0, -1, 0};
+            view.light.shadows = shadows;
+            view.light.shadowStrength = 1;
+            view.light.shadowColor = tint;
+            g.World().Begin(view, m.pixelWidth, m.pixelHeight);
+            g.World().DrawMesh(g.Primitive(PrimitiveType::Plane), Place({0, 0, 10}, {3, 1, 3}),
+                               {0.4f, 0.4f, 0.4f, 1});
+            g.World().DrawMesh(g.Primitive(PrimitiveType::Box), Place({0, 1.5f, 10}, {2, 1, 2}),
+                               {0.9f, 0.2f, 0.2f, 1});
+            g.World().End();
+        });
+    };
+    Image lit = scene(false), shadowed = scene(true);
+    WindowMetrics m{320, 240, 320, 240};
+    DrawView view = CameraLookingDownTheRoad(m);
+    glm::vec4 c = view.projection * view.view * glm::vec4(0.5f, 0, 9.5f, 1);
+    const int x = int((c.x / c.w * 0.5f + 0.5f) * 320), y = int((c.y / c.w * 0.5f + 0.5f) * 240);
+    Pixel before = lit.At(x, y), after = shadowed.At(x, y);
+    EXPECT_NEAR(after.r, before.r * tint.r, 3);
+    EXPECT_NEAR(after.g, before.g * tint.g, 3);
+    EXPECT_NEAR(after.b, before.b * tint.b, 3);
+}
+
+// The shadow colour a scene's sun and ambient light give: the sun's share taken away, the ambient's
+// tint kept, and never near black however strong the sun or dark the ambient.
+TEST(ShadowColour, IsWhatTheAmbientLeavesTintedAndNeverDark) {
+    using platform::RenderModelDrawer;
+    auto luminance = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    const glm::vec3 slanting{0.3f, -0.8f, 0.5f};
+    struct Case {
+        const char* what;
+        Color sun;
+        float intensity;
+        glm::vec3 direction;
+        Color ambient;
+    };
+    const Case cases[] = {
+        {"the city's light", {1.0f, 0.96f, 0.87f, 1}, 1.15f, slanting, {0.43f, 0.50f, 0.52f, 1}},
+        {"a strong sun over a dark ambient", {1, 1, 1, 1}, 3, {0, -1, 0}, {0.05f, 0.05f, 0.1f, 1}},
+        {"no ambient at all", {1, 1, 1, 1}, 1, slanting, {0, 0, 0, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Color s = RenderModelDrawer::ShadowColor(k.sun, k.intensity, k.direction, k.ambient);
+        EXPECT_GE(luminance(s), RenderModelDrawer::kShadowFloor - 1e-4f);
+        EXPECT_LT(luminance(s), 1.0f) << "a shadow still darkens";
+        if (k.ambient.b > k.ambient.r) {
+            EXPECT_GT(s.b, s.r) << "the ambient's cool tint shows";
+        }
+    }
+    Color weak = RenderModelDrawer::ShadowColor({1, 1, 1, 1}, 0.2f, {0, -1, 0}, {0.6f, 0.6f, 0.6f, 1});
+    EXPECT_NEAR(weak.r, 0.6f / 0.8f, 1e-4f) << "a weak sun casts a faint shadow, by the light it takes";
+    Color sunset = RenderModelDrawer::ShadowColor({1, 1, 1, 1}, 1, {1, 0, 0}, {0.4f, 0.4f, 0.4f, 1});
+    EXPECT_EQ(sunset.r, 1.0f) << "a sun along the ground lights nothing the shadow could take away";
 }
 
 TEST_F(DrawingTest, CyrillicTextFillsItsRectangleAndNothingElse) {

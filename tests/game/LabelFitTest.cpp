@@ -17,6 +17,7 @@
 #include "game/flow/Controller.h"
 #include "game/flow/StaticParams.h"
 #include "game/lang/Language.h"
+#include "game/lang/TextMessage.h"
 #include "platform/core/Objects.h"
 #include "platform/device/Device.h"
 #include "platform/frontend/FaceMetrics.h"
@@ -36,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCatalogueLines = 29;
+constexpr int kCatalogueLines = static_cast<int>(kLastTextMessage) + 1;
 constexpr float kTolerancePx = 1.0f;
 // An image at least this opaque hides the texts it covers.
 constexpr float kHidingAlpha = 0.85f;

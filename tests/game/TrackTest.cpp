@@ -97,6 +97,54 @@ std::string TemplateName(const SceneObject& copy) {
     return name.substr(0, name.find("(Clone)"));
 }
 
+// A row of a section: obstacles whose z ranges touch, and what each lane asks of the runner there.
+enum class Lane { Free, Jump, Roll, Blocked };
+struct Row {
+    float lo = 0, hi = 0;  // world z
+    Lane lanes[3] = {Lane::Free, Lane::Free, Lane::Free};
+};
+constexpr float kRowGap = 25;
+
+std::vector<Bounds> ObstacleBounds(Track& track) {
+    std::vector<Bounds> out;
+    for (SceneObject* o : Tagged(track, "Obstacle"))
+        out.push_back(o->GetBehaviour<BoxCollider>()->Bounds());
+    std::sort(out.begin(), out.end(), [](const Bounds& a, const Bounds& b) { return a.min.z < b.min.z; });
+    return out;
+}
+
+std::vector<Row> ReadRows(Track& track) {
+    constexpr float kRunnerHalfWidth = 0.35f, kJumpableTop = 1.0f, kRollBottom = 1.0f, kNoJumpTop = 2.4f;
+    std::vector<std::vector<Bounds>> groups;
+    float rowEnd = -1e9f;
+    for (const Bounds& b : ObstacleBounds(track)) {
+        if (groups.empty() || b.min.z > rowEnd) groups.emplace_back();
+        groups.back().push_back(b);
+        rowEnd = std::max(rowEnd, b.max.z);
+    }
+    std::vector<Row> rows;
+    for (const auto& group : groups) {
+        Row row{1e9f, -1e9f};
+        for (const Bounds& b : group) {
+            row.lo = std::min(row.lo, b.min.z);
+            row.hi = std::max(row.hi, b.max.z);
+        }
+        for (int l = 0; l < 3; ++l) {
+            bool any = false, jump = true, roll = true;
+            for (const Bounds& b : group) {
+                if (b.max.x <= kLanes[l] - kRunnerHalfWidth || b.min.x >= kLanes[l] + kRunnerHalfWidth)
+                    continue;
+                any = true;
+                jump = jump && b.min.y <= 0.05f && b.max.y <= kJumpableTop;
+                roll = roll && b.min.y >= kRollBottom && b.max.y >= kNoJumpTop;
+            }
+            row.lanes[l] = !any ? Lane::Free : jump ? Lane::Jump : roll ? Lane::Roll : Lane::Blocked;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 }  // namespace
 
 TEST(Track, EverySectionOfEveryRoadLoadsAndLaysOutOneCoinPerPlace) {
@@ -351,9 +399,6 @@ TEST(Track, CoinsTurnFiveDegreesEveryPhysicsStepHiddenOnesToo) {
 // joined keep the gap too; from every lane a row is passed by staying (a jump or a roll at most) or by
 // one step into a free lane beside it, never by a lane change and a jump together.
 TEST(Track, EverySectionCanBeGotThroughAtTopSpeed) {
-    constexpr float kRowGap = 25, kRunnerHalfWidth = 0.35f, kJumpableTop = 1.0f, kRollBottom = 1.0f,
-                    kNoJumpTop = 2.4f;
-    enum class Lane { Free, Jump, Roll, Blocked };
     GameHarness game(RealTemplates());
     ASSERT_TRUE(game.Start("Empty"));
     PrepareRunState();
@@ -362,50 +407,20 @@ TEST(Track, EverySectionCanBeGotThroughAtTopSpeed) {
             SCOPED_TRACE(std::string(road) + "/" + t->Name());
             Track* track = Spawn(*t);
             const float z0 = track->Object().Position().z, half = track->terrainSizeZ;
-            std::vector<Bounds> obstacles;
-            for (SceneObject* o : Tagged(*track, "Obstacle"))
-                obstacles.push_back(o->GetBehaviour<BoxCollider>()->Bounds());
+            std::vector<Bounds> obstacles = ObstacleBounds(*track);
             if (t->Name().find("Start") != std::string::npos) {
                 EXPECT_TRUE(obstacles.empty()) << "the start section is open road";
                 continue;
             }
             ASSERT_FALSE(obstacles.empty());
-            std::sort(obstacles.begin(), obstacles.end(),
-                      [](const Bounds& a, const Bounds& b) { return a.min.z < b.min.z; });
-            std::vector<std::vector<Bounds>> rows;
-            float rowEnd = -1e9f;
-            for (const Bounds& b : obstacles) {
-                if (rows.empty() || b.min.z > rowEnd) rows.emplace_back();
-                rows.back().push_back(b);
-                rowEnd = std::max(rowEnd, b.max.z);
-            }
+            const std::vector<Row> rows = ReadRows(*track);
             for (size_t r = 0; r < rows.size(); ++r) {
-                float lo = 1e9f, hi = -1e9f;
-                for (const Bounds& b : rows[r]) {
-                    lo = std::min(lo, b.min.z);
-                    hi = std::max(hi, b.max.z);
-                }
-                EXPECT_GE(lo - (z0 - half), kRowGap / 2) << "row " << r << " too near the start";
-                EXPECT_GE((z0 + half) - hi, kRowGap / 2) << "row " << r << " too near the end";
+                EXPECT_GE(rows[r].lo - (z0 - half), kRowGap / 2) << "row " << r << " too near the start";
+                EXPECT_GE((z0 + half) - rows[r].hi, kRowGap / 2) << "row " << r << " too near the end";
                 if (r + 1 < rows.size()) {
-                    float nextLo = 1e9f;
-                    for (const Bounds& b : rows[r + 1])
-                        nextLo = std::min(nextLo, b.min.z);
-                    EXPECT_GE(nextLo - hi, kRowGap) << "rows " << r << " and " << r + 1;
+                    EXPECT_GE(rows[r + 1].lo - rows[r].hi, kRowGap) << "rows " << r << " and " << r + 1;
                 }
-                Lane lanes[3];
-                for (int l = 0; l < 3; ++l) {
-                    bool any = false, jump = true, roll = true;
-                    for (const Bounds& b : rows[r]) {
-                        if (b.max.x <= kLanes[l] - kRunnerHalfWidth ||
-                            b.min.x >= kLanes[l] + kRunnerHalfWidth)
-                            continue;
-                        any = true;
-                        jump = jump && b.min.y <= 0.05f && b.max.y <= kJumpableTop;
-                        roll = roll && b.min.y >= kRollBottom && b.max.y >= kNoJumpTop;
-                    }
-                    lanes[l] = !any ? Lane::Free : jump ? Lane::Jump : roll ? Lane::Roll : Lane::Blocked;
-                }
+                const Lane* lanes = rows[r].lanes;
                 for (int l = 0; l < 3; ++l) {
                     bool besideFree =
                         (l > 0 && lanes[l - 1] == Lane::Free) || (l < 2 && lanes[l + 1] == Lane::Free);
@@ -419,6 +434,47 @@ TEST(Track, EverySectionCanBeGotThroughAtTopSpeed) {
                     EXPECT_FALSE(b.Expanded(0.3f).Contains(centre)) << coin->Object().Path();
             }
         }
+    }
+}
+
+// The roads differ in more than their looks: each has at least twelve sections of its own, and no
+// section of one road has the rows of obstacles, or the lines of candies, of a section of another road
+// or of another section of its own.
+TEST(Track, EachRoadHasTwelveSectionsOfItsOwn) {
+    GameHarness game(RealTemplates());
+    ASSERT_TRUE(game.Start("Empty"));
+    PrepareRunState();
+    std::map<std::string, std::string> rowsSeen, coinsSeen;  // layout -> road/section
+    for (const char* road : kRoads) {
+        int sections = 0, easy = 0, hard = 0;
+        for (SceneObject* t : SectionTemplates(road)) {
+            if (t->Name().find("Start") != std::string::npos) continue;
+            const std::string where = std::string(road) + "/" + t->Name();
+            SCOPED_TRACE(where);
+            Track* track = Spawn(*t);
+            std::string rows, coins;  // the lanes' answers row by row, wherever the rows lie
+            const std::vector<Row> read = ReadRows(*track);
+            for (const Row& row : read) {
+                for (Lane l : row.lanes)
+                    rows += "-JRB"[static_cast<int>(l)];
+                rows += " ";
+            }
+            for (auto& coin : track->BonusesOnTerrain()) {
+                glm::vec3 p = coin->Object().Position() - track->Object().Position();
+                coins += fmt::format("{:.1f},{:.1f} ", p.x, p.z);
+            }
+            ++sections;
+            easy += read.size() == 1;
+            hard += read.size() == 2;
+            auto [r, newRows] = rowsSeen.emplace(rows, where);
+            EXPECT_TRUE(newRows) << "the same rows as " << r->second << ": " << rows;
+            auto [c, newCoins] = coinsSeen.emplace(coins, where);
+            EXPECT_TRUE(newCoins) << "the same candies as " << c->second;
+            Objects::Destroy(&track->Object());
+        }
+        EXPECT_GE(sections, 12) << road;
+        EXPECT_GE(easy, 1) << road << ": a section with one row to breathe";
+        EXPECT_GE(hard, 6) << road << ": sections with two rows";
     }
 }
 
