@@ -91,6 +91,11 @@ void RunnerBot::OnFrame() {
         ++deaths;
         overSince_ = platform::Time::GameTime();
     }
+    // A finished task's message waits for its OK over everything, as it would for a player.
+    if (platform::Time::GameTime() - menuPressed_ >= kMenuPatience && Press("ButtonPanelTaskConfirm")) {
+        menuPressed_ = platform::Time::GameTime();
+        return;
+    }
     if (c->currentGameMenu == GameMenu::shopPlayer && c->loadPercent == 100 &&
         platform::Time::GameTime() - menuPressed_ >= kMenuPatience && Press("ButtonPlay_players"))
         menuPressed_ = platform::Time::GameTime();

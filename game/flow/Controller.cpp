@@ -411,6 +411,18 @@ void Controller::ShiftWorldBack(float dz) {
     for (const auto& o : platform::Engine::Current().AllObjects())
         if (!o->Parent() && !o->IsTemplate() && !o->IsDestroyed() && std::abs(o->Position().z - z) < kNearRun)
             near.push_back(o.get());
+    // The road itself reaches further ahead than the rest of the run (twelve sections and more): every
+    // section moves, however far.
+    auto addRoad = [&near](Track* t) {
+        if (!t) return;
+        SceneObject* o = &t->Object();
+        while (o->Parent())
+            o = o->Parent();
+        if (std::find(near.begin(), near.end(), o) == near.end()) near.push_back(o);
+    };
+    for (auto& section : list_ActiveSections)
+        addRoad(section.Get());
+    addRoad(startPlatform.Get());
     for (SceneObject* o : near) {
         glm::vec3 p = o->Position();
         o->SetPosition({p.x, p.y, p.z - dz});

@@ -7,6 +7,8 @@
 
 #include "app/sprintway/Modules.h"
 #include "game/flow/Controller.h"
+#include "game/tasks/TaskDays.h"
+#include "game/tasks/Task_Crystals.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Objects.h"
@@ -150,8 +152,10 @@ bool GameHarness::StepUntilFadedIn(int frames) {
 }
 
 void GameHarness::Step(int frames) {
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
+        KeepCrystalOff();
         engine.Step(kFrame);
+    }
 }
 
 void GameHarness::StepSeconds(float seconds) {
@@ -246,6 +250,20 @@ bool GameHarness::CloseFullScreenAd(float seconds) {
         return false;
     Tap(platform::AdOverlay::FullScreen().closeButton.Center());
     return !platform::AdOverlay::FullScreen().visible;
+}
+
+void GameHarness::NoCrystalToday() {
+    noCrystalToday_ = true;
+    KeepCrystalOff();
+}
+
+// The day may be known only frames later (a fetch that fails falls back to the device's clock).
+void GameHarness::KeepCrystalOff() {
+    if (!noCrystalToday_ || !tasks::ServerDayKnown()) return;
+    Task_Crystals* crystals = Task_Crystals::instance.Get();
+    if (!crystals) return;
+    crystals->SaveDay(crystals->taskName);
+    noCrystalToday_ = false;
 }
 
 }  // namespace testing_support

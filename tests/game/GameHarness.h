@@ -110,6 +110,13 @@ class GameHarness {
     int InterstitialsShown() const;
     // Waits for the full-screen ad's close button to answer (at most `seconds`) and presses it.
     bool CloseFullScreenAd(float seconds = 30);
+    // Today's crystal counts as found, so that an unsteered run about something else meets no crystal
+    // (and no message for it) on the road. Needs the day known.
+    void NoCrystalToday();
+
+  private:
+    void KeepCrystalOff();
+    bool noCrystalToday_ = false;
 };
 
 }  // namespace testing_support

@@ -162,6 +162,7 @@ class GameOverWays : public ::testing::TestWithParam<Way> {};
 TEST_P(GameOverWays, LeaveOnceAndTheNextRunStartsClean) {
     GameHarness game;
     ASSERT_TRUE(game.StartFromPreload());
+    game.NoCrystalToday();
     int gameOvers = 0;
     Controller::OnGameOver.Connect([&gameOvers] { ++gameOvers; });
     game.Click("ButtonPlay_players");
@@ -253,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, GameOverWays,
 TEST(GameOverWays, TwoWaysOutPressedTogetherLeaveOnce) {
     GameHarness game;
     ASSERT_TRUE(game.StartFromPreload());
+    game.NoCrystalToday();
     game.Click("ButtonPlay_players");
     ASSERT_NO_FATAL_FAILURE(RunUntilDead(game));
     const int before = game.InterstitialsShown();
@@ -269,6 +271,7 @@ TEST(GameOverWays, TwoWaysOutPressedTogetherLeaveOnce) {
 TEST(GameOverWays, TheTasksButtonOfARunPausesIt) {
     GameHarness game;
     ASSERT_TRUE(game.StartFromPreload());
+    game.NoCrystalToday();
     game.Click("ButtonPlay_players");
     game.StepSeconds(0.5f);
     game.Click("ButtonShowTasks_InGame");

@@ -80,8 +80,13 @@ class Phone {
         EXPECT_TRUE(game_->Start("Preload"));
         if (!neverKnown) WaitForServerTime();
         EXPECT_TRUE(game_->FreeRunFromStartUp());
+        if (!crystalsDrop) game_->NoCrystalToday();
         return *game_;
     }
+
+    // Off unless a test is about the crystal: an unsteered runner may meet the day's crystal before
+    // the obstacle that ends its run, and its message would join the ones a test counts.
+    bool crystalsDrop = false;
 
     GameHarness& Game() { return *game_; }
 
@@ -398,6 +403,7 @@ TEST(DailyPlayTask, AnotherTasksConfirmationKeepsTheStreak) {
 
 TEST(CrystalTask, OneCrystalADayStandsOnTheRoadUntilTakenOrTheRunEnds) {
     Phone phone;
+    phone.crystalsDrop = true;
     GameHarness& game = phone.LaunchOn(100);
     game.Click("ButtonPlay_players");
     PlayerMoveVer3* runner = StaticParams::player.Get();
@@ -411,6 +417,10 @@ TEST(CrystalTask, OneCrystalADayStandsOnTheRoadUntilTakenOrTheRunEnds) {
         },
         60 * 30))
         << "the open day drops its crystal at a power-up drop";
+    // Beside the runner's lane, so that it stands there until the run ends.
+    SceneObject* dropped = CrystalsOnRoad()[0];
+    dropped->SetPosition(dropped->Position() +
+                         glm::vec3(runner->Object().Position().x + 3 - dropped->Position().x, 0, 0));
     for (int i = 0; i < 60 * 10; ++i) {
         game.Step();
         most = std::max(most, CrystalsOnRoad().size());
@@ -449,6 +459,7 @@ TEST(CrystalTask, TheSlotsShowTheCrystalsOwned) {
         bool done;
     };
     Phone phone;
+    phone.crystalsDrop = true;
     GameHarness& game = phone.LaunchOn(100);
     for (Case c : {Case{0, 0, false}, Case{3, 3, false}, Case{5, 5, true}, Case{7, 5, false}}) {
         StoredValues::SetInt("CountCrystals", c.owned);
