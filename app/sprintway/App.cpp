@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "app/sprintway/AssetsFolder.h"
 #include "app/sprintway/InputRecorder.h"
@@ -68,8 +69,13 @@ std::vector<std::pair<std::string, std::string>> SettingsEnvironment() {
     return out;
 }
 
-// A replay starts from what its recording started from, whatever this shell holds.
-void TakeStart(const RunRecording& recording, Options& options) {
+// A replay starts from what its recording started from, whatever this shell holds, as far as the run
+// goes: where files go and which addresses are asked stay this machine's.
+void TakeStart(RunRecording& recording, Options& options) {
+    for (const std::string& line : recording.DropWhatDoesNotChangeTheRun())
+        std::fprintf(stderr,
+                     "sprintway: %s: ignored \"%s\": a replay applies only settings that change the run\n",
+                     options.replay.c_str(), line.c_str());
     options.seed = recording.seed;
     options.scene = recording.scene;
     options.road = recording.road;
@@ -78,7 +84,7 @@ void TakeStart(const RunRecording& recording, Options& options) {
     options.settings = recording.settings;
     options.bot = recording.bot;
     for (auto& [name, value] : SettingsEnvironment())
-        unsetenv(name.c_str());
+        if (RunRecording::SetsARunSetting(name)) unsetenv(name.c_str());
     for (auto& [name, value] : recording.environment)
         setenv(name.c_str(), value.c_str(), 1);
 }
@@ -123,9 +129,20 @@ int RunApp(int argc, char** argv) {
             return 2;
         }
         TakeStart(recording, options);
+        for (const std::string& warning : recording.warnings)
+            std::fprintf(stderr, "sprintway: warning: %s\n", warning.c_str());
     }
 
     options.assets = FindAssets(options.assets).string();
+    if (!options.replay.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(
+                std::filesystem::path(options.assets) / "scenes" / (recording.scene + ".json"), ec)) {
+            std::fprintf(stderr, "sprintway: %s:%d: the scene \"%s\" is not one of the game's\n",
+                         options.replay.c_str(), recording.sceneLine, recording.scene.c_str());
+            return 2;
+        }
+    }
     if (!options.dataDir.empty()) platform::Device::SetDataFolder(options.dataDir);
     platform::Device::SetScreenSize(options.width, options.height);
     if (!ApplySettings(options, error)) {
