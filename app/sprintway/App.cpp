@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +19,13 @@
 #include "game/flow/Controller.h"
 #include "game/settings/GameSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputScript.h"
 #include "platform/sdk/SdkFrame.h"
+#include "platform/sdk/ads/AdOverlay.h"
 #include "platform/store/StoreFlush.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/ScreenTarget.h"
@@ -31,9 +34,22 @@
 namespace sprintway {
 namespace {
 
+volatile std::sig_atomic_t stopSignal = 0;
+
+// A trace or recording that stopped reaching its file fails the run: its file would look complete.
+bool WriteFailed(const RunTrace& trace, const InputRecorder& recorder) {
+    for (const std::string* error : {&trace.Error(), &recorder.Error()})
+        if (!error->empty()) {
+            std::fprintf(stderr, "sprintway: %s\n", error->c_str());
+            return true;
+        }
+    return false;
+}
+
 int RunHeadless(platform::Engine& engine, const Options& options, platform::InputScript& script,
-                RunTrace& trace) {
+                RunTrace& trace, const InputRecorder& recorder) {
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (platform::Device::QuitRequested()) break;
         script.Feed(engine.TimeData().frameCount + 1);
         if (!script.Error().empty()) {
             std::fprintf(stderr, "sprintway: %s\n", script.Error().c_str());
@@ -41,19 +57,20 @@ int RunHeadless(platform::Engine& engine, const Options& options, platform::Inpu
         }
         engine.Step(options.dt);
         trace.Write();
-        if (platform::Device::QuitRequested()) break;
+        if (WriteFailed(trace, recorder)) return 1;
     }
     return 0;
 }
 
 int RunReplay(platform::Engine& engine, const Options& options, const RunRecording& recording,
-              RunTrace& trace) {
+              RunTrace& trace, const InputRecorder& recorder) {
     for (const RunRecording::Frame& frame : recording.frames) {
+        if (platform::Device::QuitRequested()) break;
         if (options.frames >= 0 && long(engine.TimeData().frameCount) >= options.frames) break;
         RunRecording::Queue(frame);
         engine.Step(frame.dt);
         trace.Write();
-        if (platform::Device::QuitRequested()) break;
+        if (WriteFailed(trace, recorder)) return 1;
     }
     return 0;
 }
@@ -90,9 +107,11 @@ void TakeStart(RunRecording& recording, Options& options) {
 }
 
 // A stop asked for from outside ends the frame loop as closing the window does, so the game ends its
-// engine and closes the store like any other quit.
-void StopOnSignal(int) {
+// engine and closes the store like any other quit; a load under way gives up rather than finishing.
+void StopOnSignal(int sig) {
+    stopSignal = sig;
     platform::Device::Quit();
+    platform::LoadContext::RequestStop();
 }
 
 void CatchStopSignals() {
@@ -169,7 +188,9 @@ int RunApp(int argc, char** argv) {
             platform::Device::SetScreenSize(options.width, options.height);
         }
     }
-    script.SetTargetFinder(platform::FindScreenTarget);
+    script.SetTargetFinder([](std::string_view name, glm::vec2& centre) {
+        return platform::AdOverlay::FindTarget(name, centre) || platform::FindScreenTarget(name, centre);
+    });
     if (!options.road.empty())
         Controller::targetRunnerLevelType = options.road == "City"      ? RunnerLevelType::City
                                             : options.road == "Village" ? RunnerLevelType::Village
@@ -181,6 +202,7 @@ int RunApp(int argc, char** argv) {
     }
 
     int code = 0;
+    bool engineStarted = true;  // a first scene that a stop cut short is not the run's failure
     {
         platform::EngineConfig config;
         config.assets = options.assets;
@@ -208,21 +230,24 @@ int RunApp(int argc, char** argv) {
         if (code != 0) {
         } else if (!engine.Start(options.scene)) {
             code = 1;
+            engineStarted = false;
         } else if (!options.replay.empty()) {
             if (options.bot) RunnerBot::Create();
-            code = RunReplay(engine, options, recording, trace);
+            code = RunReplay(engine, options, recording, trace, recorder);
         } else if (RunnerBot* bot = options.bot ? RunnerBot::Create() : nullptr; bot && options.headless) {
-            code = RunHeadless(engine, options, script, trace);
+            code = RunHeadless(engine, options, script, trace, recorder);
             std::fprintf(stderr, "bot: %lld runs, %lld deaths, %.0f units run\n",
                          static_cast<long long>(bot->runs), static_cast<long long>(bot->deaths),
                          bot->distance);
         } else if (options.headless) {
-            code = RunHeadless(engine, options, script, trace);
+            code = RunHeadless(engine, options, script, trace, recorder);
         } else {
             code = RunWindow(engine, options, script, trace);
+            if (code == 0 && WriteFailed(trace, recorder)) code = 1;
         }
         // The game plays on without a clip or template it could not load, but the run is not clean.
-        if (size_t failed = platform::Resources::Get().FailedCount(); code == 0 && failed > 0) {
+        if (size_t failed = platform::Resources::Get().FailedCount();
+            code == 0 && failed > 0 && !stopSignal) {
             std::fprintf(stderr, "sprintway: %zu data file(s) could not be loaded (see the errors above)\n",
                          failed);
             code = 1;
@@ -231,6 +256,11 @@ int RunApp(int argc, char** argv) {
     }
     platform::WebRequest::ShutDown();
     platform::StoredValues::Close();
+    // Told apart from a run that finished, as a shell tells a command a signal ended.
+    if (int sig = stopSignal; sig != 0 && (code == 0 || !engineStarted)) {
+        std::fprintf(stderr, "sprintway: stopped by signal %d\n", sig);
+        return 128 + sig;
+    }
     return code;
 }
 

@@ -48,6 +48,8 @@ bool LoadContext::CheckDepth(int height, int maxDepth) {
 }
 
 bool LoadContext::CountObjects(size_t count) {
+    if (stopRequested_.load(std::memory_order_relaxed))
+        return FailLimit("the load to finish (the run was stopped)");
     if (budget_->objects + count <= kMaxObjects) {
         budget_->objects += count;
         return true;

@@ -4,6 +4,7 @@
 // nesting depth and the number of objects made are limits of the whole load, not of each file.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -41,6 +42,10 @@ class LoadContext {
     bool CheckDepth(int height, int maxDepth);
     // Before `count` objects are made; fails once the whole load would make more than kMaxObjects.
     bool CountObjects(size_t count);
+    // A stop asked for from outside (a signal handler may call it) ends loads under way, between two
+    // objects, rather than after however long the rest would take. Cleared when an engine ends.
+    static void RequestStop() { stopRequested_.store(true, std::memory_order_relaxed); }
+    static void ClearStop() { stopRequested_.store(false, std::memory_order_relaxed); }
     // The files of this load from the outermost to this one: "Scene.json -> A.json -> B.json".
     std::string Chain() const;
 
@@ -71,6 +76,8 @@ class LoadContext {
         std::string limitError;
     };
     bool FailLimit(std::string_view expected);
+
+    static inline std::atomic<bool> stopRequested_ = false;
 
     std::string file_;
     LoadContext* outer_;
