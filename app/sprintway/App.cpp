@@ -28,6 +28,7 @@
 #include "platform/sdk/ads/AdOverlay.h"
 #include "platform/store/StoreFlush.h"
 #include "platform/store/StoredValues.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/ScreenTarget.h"
 #include "platform/web/WebRequest.h"
 
@@ -114,6 +115,14 @@ void StopOnSignal(int sig) {
     platform::LoadContext::RequestStop();
 }
 
+// The terminal shows a log line as the console's label would, without its colour tags.
+std::string WithoutRichTextTags(std::string_view message) {
+    std::string plain;
+    std::vector<platform::TextSpan> spans;
+    platform::ParseRichText(message, plain, spans);
+    return plain;
+}
+
 void CatchStopSignals() {
     struct sigaction action {};
     action.sa_handler = StopOnSignal;
@@ -126,6 +135,7 @@ void CatchStopSignals() {
 
 int RunApp(int argc, char** argv) {
     CatchStopSignals();
+    platform::Log::SetEchoFilter(WithoutRichTextTags);
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

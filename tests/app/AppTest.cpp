@@ -48,6 +48,19 @@ TEST(App, HeadlessRunOfNFramesExitsZero) {
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
+TEST(App, TheTerminalsCopyOfTheLogHasNoRichTextTags) {
+    auto script =
+        std::filesystem::temp_directory_path() / ("sprintway-play-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(script) << "120 click ButtonPlay_players\n";
+    GameRun r =
+        RunGame({"--headless", "--scene", "Game_Runner", "--frames", "130", "--input", script.string()});
+    std::filesystem::remove(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("[info] ANALYTICS ANAL->TapToPlayButton\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("<color="), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("</color>"), std::string::npos) << r.err;
+}
+
 TEST(App, BuildSettingsFromTheFileAndSetReachTheGame) {
     auto events =
         std::filesystem::temp_directory_path() / ("sprintway-app-events-" + std::to_string(getpid()));
