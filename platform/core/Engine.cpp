@@ -81,6 +81,7 @@ Engine::~Engine() {
         MainThread::Clear();
         ClassStatics::RestoreAll();
         LoadContext::ClearStop();
+        LoadContext::ForgetLargestLoad();
     }
 }
 

@@ -14,6 +14,10 @@ LoadContext::LoadContext(std::string file, LoadContext* outer)
       budget_(outer ? outer->budget_ : &ownBudget_),
       baseDepth_(outer ? outer->Depth() : 0) {}
 
+LoadContext::~LoadContext() {
+    if (!outer_) largestLoad_ = std::max(largestLoad_, ownBudget_.objects);
+}
+
 std::string LoadContext::Chain() const {
     std::vector<const std::string*> files;
     for (const LoadContext* c = this; c; c = c->outer_)

@@ -19,6 +19,7 @@ class Resource;
 class LoadContext {
   public:
     explicit LoadContext(std::string file, LoadContext* outer = nullptr);
+    ~LoadContext();
     LoadContext(const LoadContext&) = delete;
     LoadContext& operator=(const LoadContext&) = delete;
 
@@ -46,6 +47,10 @@ class LoadContext {
     // objects, rather than after however long the rest would take. Cleared when an engine ends.
     static void RequestStop() { stopRequested_.store(true, std::memory_order_relaxed); }
     static void ClearStop() { stopRequested_.store(false, std::memory_order_relaxed); }
+    // The most objects one load has made since the last engine ended, to keep the game's own data in
+    // sight of kMaxObjects.
+    static size_t LargestLoad() { return largestLoad_; }
+    static void ForgetLargestLoad() { largestLoad_ = 0; }
     // The files of this load from the outermost to this one: "Scene.json -> A.json -> B.json".
     std::string Chain() const;
 
@@ -78,6 +83,7 @@ class LoadContext {
     bool FailLimit(std::string_view expected);
 
     static inline std::atomic<bool> stopRequested_ = false;
+    static inline size_t largestLoad_ = 0;
 
     std::string file_;
     LoadContext* outer_;
