@@ -1,8 +1,8 @@
 #include "platform/sdk/BuildSettings.h"
 
 #include <cctype>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
