@@ -3,9 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "app/sprintway/AssetsFolder.h"
 #include "app/sprintway/InputRecorder.h"
@@ -17,22 +19,38 @@
 #include "game/flow/Controller.h"
 #include "game/settings/GameSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputScript.h"
 #include "platform/sdk/SdkFrame.h"
+#include "platform/sdk/ads/AdOverlay.h"
 #include "platform/store/StoreFlush.h"
 #include "platform/store/StoredValues.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/ScreenTarget.h"
 #include "platform/web/WebRequest.h"
 
 namespace sprintway {
 namespace {
 
+volatile std::sig_atomic_t stopSignal = 0;
+
+// A trace or recording that stopped reaching its file fails the run: its file would look complete.
+bool WriteFailed(const RunTrace& trace, const InputRecorder& recorder) {
+    for (const std::string* error : {&trace.Error(), &recorder.Error()})
+        if (!error->empty()) {
+            std::fprintf(stderr, "sprintway: %s\n", error->c_str());
+            return true;
+        }
+    return false;
+}
+
 int RunHeadless(platform::Engine& engine, const Options& options, platform::InputScript& script,
-                RunTrace& trace) {
+                RunTrace& trace, const InputRecorder& recorder) {
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (platform::Device::QuitRequested()) break;
         script.Feed(engine.TimeData().frameCount + 1);
         if (!script.Error().empty()) {
             std::fprintf(stderr, "sprintway: %s\n", script.Error().c_str());
@@ -40,19 +58,20 @@ int RunHeadless(platform::Engine& engine, const Options& options, platform::Inpu
         }
         engine.Step(options.dt);
         trace.Write();
-        if (platform::Device::QuitRequested()) break;
+        if (WriteFailed(trace, recorder)) return 1;
     }
     return 0;
 }
 
 int RunReplay(platform::Engine& engine, const Options& options, const RunRecording& recording,
-              RunTrace& trace) {
+              RunTrace& trace, const InputRecorder& recorder) {
     for (const RunRecording::Frame& frame : recording.frames) {
+        if (platform::Device::QuitRequested()) break;
         if (options.frames >= 0 && long(engine.TimeData().frameCount) >= options.frames) break;
         RunRecording::Queue(frame);
         engine.Step(frame.dt);
         trace.Write();
-        if (platform::Device::QuitRequested()) break;
+        if (WriteFailed(trace, recorder)) return 1;
     }
     return 0;
 }
@@ -68,8 +87,13 @@ std::vector<std::pair<std::string, std::string>> SettingsEnvironment() {
     return out;
 }
 
-// A replay starts from what its recording started from, whatever this shell holds.
-void TakeStart(const RunRecording& recording, Options& options) {
+// A replay starts from what its recording started from, whatever this shell holds, as far as the run
+// goes: where files go and which addresses are asked stay this machine's.
+void TakeStart(RunRecording& recording, Options& options) {
+    for (const std::string& line : recording.DropWhatDoesNotChangeTheRun())
+        std::fprintf(stderr,
+                     "sprintway: %s: ignored \"%s\": a replay applies only settings that change the run\n",
+                     options.replay.c_str(), line.c_str());
     options.seed = recording.seed;
     options.scene = recording.scene;
     options.road = recording.road;
@@ -78,15 +102,25 @@ void TakeStart(const RunRecording& recording, Options& options) {
     options.settings = recording.settings;
     options.bot = recording.bot;
     for (auto& [name, value] : SettingsEnvironment())
-        unsetenv(name.c_str());
+        if (RunRecording::SetsARunSetting(name)) unsetenv(name.c_str());
     for (auto& [name, value] : recording.environment)
         setenv(name.c_str(), value.c_str(), 1);
 }
 
 // A stop asked for from outside ends the frame loop as closing the window does, so the game ends its
-// engine and closes the store like any other quit.
-void StopOnSignal(int) {
+// engine and closes the store like any other quit; a load under way gives up rather than finishing.
+void StopOnSignal(int sig) {
+    stopSignal = sig;
     platform::Device::Quit();
+    platform::LoadContext::RequestStop();
+}
+
+// The terminal shows a log line as the console's label would, without its colour tags.
+std::string WithoutRichTextTags(std::string_view message) {
+    std::string plain;
+    std::vector<platform::TextSpan> spans;
+    platform::ParseRichText(message, plain, spans);
+    return plain;
 }
 
 void CatchStopSignals() {
@@ -101,6 +135,7 @@ void CatchStopSignals() {
 
 int RunApp(int argc, char** argv) {
     CatchStopSignals();
+    platform::Log::SetEchoFilter(WithoutRichTextTags);
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
@@ -123,9 +158,20 @@ int RunApp(int argc, char** argv) {
             return 2;
         }
         TakeStart(recording, options);
+        for (const std::string& warning : recording.warnings)
+            std::fprintf(stderr, "sprintway: warning: %s\n", warning.c_str());
     }
 
     options.assets = FindAssets(options.assets).string();
+    if (!options.replay.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(
+                std::filesystem::path(options.assets) / "scenes" / (recording.scene + ".json"), ec)) {
+            std::fprintf(stderr, "sprintway: %s:%d: the scene \"%s\" is not one of the game's\n",
+                         options.replay.c_str(), recording.sceneLine, recording.scene.c_str());
+            return 2;
+        }
+    }
     if (!options.dataDir.empty()) platform::Device::SetDataFolder(options.dataDir);
     platform::Device::SetScreenSize(options.width, options.height);
     if (!ApplySettings(options, error)) {
@@ -152,7 +198,9 @@ int RunApp(int argc, char** argv) {
             platform::Device::SetScreenSize(options.width, options.height);
         }
     }
-    script.SetTargetFinder(platform::FindScreenTarget);
+    script.SetTargetFinder([](std::string_view name, glm::vec2& centre) {
+        return platform::AdOverlay::FindTarget(name, centre) || platform::FindScreenTarget(name, centre);
+    });
     if (!options.road.empty())
         Controller::targetRunnerLevelType = options.road == "City"      ? RunnerLevelType::City
                                             : options.road == "Village" ? RunnerLevelType::Village
@@ -164,6 +212,7 @@ int RunApp(int argc, char** argv) {
     }
 
     int code = 0;
+    bool engineStarted = true;  // a first scene that a stop cut short is not the run's failure
     {
         platform::EngineConfig config;
         config.assets = options.assets;
@@ -191,21 +240,24 @@ int RunApp(int argc, char** argv) {
         if (code != 0) {
         } else if (!engine.Start(options.scene)) {
             code = 1;
+            engineStarted = false;
         } else if (!options.replay.empty()) {
             if (options.bot) RunnerBot::Create();
-            code = RunReplay(engine, options, recording, trace);
+            code = RunReplay(engine, options, recording, trace, recorder);
         } else if (RunnerBot* bot = options.bot ? RunnerBot::Create() : nullptr; bot && options.headless) {
-            code = RunHeadless(engine, options, script, trace);
+            code = RunHeadless(engine, options, script, trace, recorder);
             std::fprintf(stderr, "bot: %lld runs, %lld deaths, %.0f units run\n",
                          static_cast<long long>(bot->runs), static_cast<long long>(bot->deaths),
                          bot->distance);
         } else if (options.headless) {
-            code = RunHeadless(engine, options, script, trace);
+            code = RunHeadless(engine, options, script, trace, recorder);
         } else {
             code = RunWindow(engine, options, script, trace);
+            if (code == 0 && WriteFailed(trace, recorder)) code = 1;
         }
         // The game plays on without a clip or template it could not load, but the run is not clean.
-        if (size_t failed = platform::Resources::Get().FailedCount(); code == 0 && failed > 0) {
+        if (size_t failed = platform::Resources::Get().FailedCount();
+            code == 0 && failed > 0 && !stopSignal) {
             std::fprintf(stderr, "sprintway: %zu data file(s) could not be loaded (see the errors above)\n",
                          failed);
             code = 1;
@@ -214,6 +266,11 @@ int RunApp(int argc, char** argv) {
     }
     platform::WebRequest::ShutDown();
     platform::StoredValues::Close();
+    // Told apart from a run that finished, as a shell tells a command a signal ended.
+    if (int sig = stopSignal; sig != 0 && (code == 0 || !engineStarted)) {
+        std::fprintf(stderr, "sprintway: stopped by signal %d\n", sig);
+        return 128 + sig;
+    }
     return code;
 }
 

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 
@@ -36,24 +39,29 @@ InputRecorder::~InputRecorder() {
 
 bool InputRecorder::Open(const std::string& path, const RunRecording& start, std::string& error) {
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_) return error = path + ": cannot be written", false;
-    std::string header = start.Header();
-    std::fwrite(header.data(), 1, header.size(), file_);
-    std::fflush(file_);
+    path_ = path;
+    if (!file_) return error = path + ": cannot be written: " + std::strerror(errno), false;
+    if (!Put(start.Header())) return error = error_, false;
     width_ = start.width;
     height_ = start.height;
     return true;
 }
 
+bool InputRecorder::Put(const std::string& text) {
+    // Flushed at once: a killed or crashed run keeps every frame it began.
+    if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0)
+        return true;
+    error_ = path_ + ": cannot be written: " + std::strerror(errno);
+    return false;
+}
+
 void InputRecorder::FrameBegin() {
-    if (!file_) return;
+    if (!file_ || !error_.empty()) return;
     const platform::TimeState& t = engine_.TimeData();
     // The step's own frame time, unless the engine clipped it: then what the real clock moved by.
     float dt = t.unscaledDeltaTime < t.maxDeltaTime ? t.unscaledDeltaTime : float(t.realTime - lastRealTime_);
     lastRealTime_ = t.realTime;
-    std::string line = RunRecording::FrameLine(Capture(dt));
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);  // a killed or crashed run keeps every frame it began
+    Put(RunRecording::FrameLine(Capture(dt)));
 }
 
 RunRecording::Frame InputRecorder::Capture(float dt) {

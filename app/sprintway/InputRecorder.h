@@ -30,6 +30,8 @@ class InputRecorder : public platform::EngineSystem {
     // Writes the header; false with `error` set when the file cannot be written.
     bool Open(const std::string& path, const RunRecording& start, std::string& error);
     void FrameBegin() override;
+    // Empty while every frame reached the file; once one did not, nothing more is written.
+    const std::string& Error() const { return error_; }
 
     // The input changes of this frame against the state of the one before (kept in `this`).
     RunRecording::Frame Capture(float dt);
@@ -41,6 +43,9 @@ class InputRecorder : public platform::EngineSystem {
     glm::vec2 pointer_{0};
     glm::vec2 stick_{0};
     int width_ = 0, height_ = 0;
+    std::string path_;
+    std::string error_;
+    bool Put(const std::string& text);
 };
 
 }  // namespace sprintway

@@ -16,11 +16,28 @@ bool Number(const char* text, T& out) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: sprintway [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
-           "                 [--data-dir DIR] [--assets DIR] [--input SCRIPT] [--set KEY=VALUE]...\n"
-           "                 [--width W] [--height H] [--fullscreen] [--screenshot FILE.png]\n"
-           "                 [--road City|Village|Hutor] [--trace FILE] [--bot]\n"
-           "                 [--record FILE] [--replay FILE]\n";
+    return "usage: sprintway [OPTION]...\n"
+           "Plays Sprintway in a window, or headless frame by frame for tests and bots.\n"
+           "\n"
+           "  --headless             run without a window, as fast as it goes\n"
+           "  --scene NAME           the first scene (default Preload)\n"
+           "  --road City|Village|Hutor  the road of a run that starts in the game scene\n"
+           "  --frames N             stop after N frames (default: when the game quits)\n"
+           "  --dt SECONDS           the frame time of a headless run, above 0 and at most 1 (default 1/60)\n"
+           "  --seed N               the seed of the run's randomness (default 1)\n"
+           "  --data-dir DIR         keep stored values, analytics and screenshots in DIR, not the user's\n"
+           "  --assets DIR           read scenes, resources and build settings from DIR\n"
+           "  --input SCRIPT         play the input of a script: one \"FRAME action ...\" a line\n"
+           "  --set KEY=VALUE        override a build setting (may be repeated)\n"
+           "  --width W, --height H  the window or screen size in pixels, 64 to 16384 (default 1280x720)\n"
+           "  --fullscreen           open the window fullscreen\n"
+           "  --screenshot FILE.png  save the last frame drawn to FILE.png\n"
+           "  --trace FILE           write one JSON line of run state per frame to FILE\n"
+           "  --bot                  let the autoplayer play\n"
+           "  --record FILE          record each frame's time and input, and what the run started from\n"
+           "  --replay FILE          play a recording back headless (no --bot, --input, --record, --road,\n"
+           "                         --set: they come from the recording)\n"
+           "  -h, --help             show this help\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -66,9 +83,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.windowGiven = true;
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
+            // Empty would mean the player's own data folder, which a scripted run must not write into.
+            if (!*v) return error = "--data-dir needs a folder", false;
             o.dataDir = v;
         } else if (a == "--assets") {
             if (!value(v)) return false;
+            if (!*v) return error = "--assets needs a folder", false;
             o.assets = v;
         } else if (a == "--input") {
             if (!value(v)) return false;

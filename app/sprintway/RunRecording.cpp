@@ -4,11 +4,14 @@
 
 #include <charconv>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/device/Device.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
+#include "platform/sdk/BuildSettingKeys.h"
+#include "platform/sdk/BuildSettings.h"
 
 namespace sprintway {
 namespace {
@@ -30,13 +33,20 @@ bool SplitPair(const std::string& rest, std::pair<std::string, std::string>& out
     return true;
 }
 
+bool ScreenSize(int pixels) {
+    return pixels > 0 && pixels <= 16384;
+}
+
 bool ParseEvent(std::istringstream& in, const std::string& kind, RunRecording::Event& e) {
     e.kind = kind;
     float f = 0;
     int n = 0;
     if (kind == "d" || kind == "u" || kind == "m")
         return (in >> e.a >> e.b) && Number(e.a, f) && Number(e.b, f);
-    if (kind == "s") return (in >> e.a >> e.b) && Number(e.a, n) && Number(e.b, n) && n > 0;
+    if (kind == "s") {
+        int w = 0;
+        return (in >> e.a >> e.b) && Number(e.a, w) && Number(e.b, n) && ScreenSize(w) && ScreenSize(n);
+    }
     if (kind == "kd" || kind == "ku")
         return (in >> e.a) && platform::Input::KeyFromName(e.a) != platform::Key::None;
     if (kind == "pd" || kind == "pu")
@@ -45,6 +55,27 @@ bool ParseEvent(std::istringstream& in, const std::string& kind, RunRecording::E
         return (in >> e.a >> e.b) && Number(e.a, n) && n >= 0 && n < int(platform::GamepadAxis::Count) &&
                Number(e.b, f);
     return false;
+}
+
+// The settings a replay takes from its recording.
+const std::set<std::string>& RunKeys() {
+    namespace k = platform::settings;
+    static const std::set<std::string> keys = {
+        k::kAdsFillRate,
+        k::kAdsLatencySeconds,
+        k::kAdsOffline,
+        k::kAdsShowFails,
+        k::kAdsSeed,
+        k::kAdsInterstitialSeconds,
+        k::kAdsRewardedSeconds,
+        k::kAnalyticsStatus,
+        k::kSignInSucceeds,
+        k::kInstalledPackages,
+        k::kInstalledPackagesError,
+        k::kPromotedPackage,
+        k::kDebugKeys,
+    };
+    return keys;
 }
 
 }  // namespace
@@ -82,8 +113,19 @@ bool RunRecording::Load(const std::string& path, std::string& error) {
         return false;
     };
     bool inFrames = false;
+    std::set<std::string> given;
     while (std::getline(file, line)) {
         ++number;
+        // A recording written or edited on another system.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Every line the recorder writes ends in a line break: one without was cut as it was written
+        // (the run killed, the disk full) and is left out rather than read as something shorter.
+        if (file.eof() && inFrames) {
+            warnings.push_back(
+                fmt::format("{}:{}: the last line was cut short; the {} frames before it are replayed", path,
+                            number, frames.size()));
+            break;
+        }
         if (number == 1) {
             if (line != kMagic) return fail(std::string("not a recording (expected \"") + kMagic + "\")");
             continue;
@@ -106,20 +148,30 @@ bool RunRecording::Load(const std::string& path, std::string& error) {
         std::string key = line.substr(0, space),
                     rest = space == std::string::npos ? "" : line.substr(space + 1);
         std::pair<std::string, std::string> pair;
+        if ((key == "seed" || key == "scene" || key == "road" || key == "screen" || key == "bot") &&
+            !given.insert(key).second)
+            return fail(key + " is given twice");
         if (key == "frames" && rest.empty()) {
             inFrames = true;
         } else if (key == "bot" && rest.empty()) {
             bot = true;
         } else if (key == "seed") {
             if (!Number(rest, seed)) return fail("seed needs a whole number");
-        } else if (key == "scene" && !rest.empty()) {
+        } else if (key == "scene") {
+            if (rest.empty() || rest.find_first_of("/\\ ") != std::string::npos ||
+                rest.find("..") != std::string::npos)
+                return fail("scene needs a scene's name");
             scene = rest;
-        } else if (key == "road" && !rest.empty()) {
+            sceneLine = number;
+        } else if (key == "road") {
+            if (rest != "City" && rest != "Village" && rest != "Hutor")
+                return fail("road needs City, Village or Hutor");
             road = rest;
         } else if (key == "screen") {
             std::istringstream in(rest);
             std::string w, h;
-            if (!(in >> w >> h) || !Number(w, width) || !Number(h, height) || width <= 0 || height <= 0)
+            if (!(in >> w >> h) || !Number(w, width) || !Number(h, height) || !ScreenSize(width) ||
+                !ScreenSize(height))
                 return fail("screen needs a width and a height in pixels");
         } else if (key == "set" && SplitPair(rest, pair)) {
             settings.push_back(pair);
@@ -132,6 +184,31 @@ bool RunRecording::Load(const std::string& path, std::string& error) {
     if (!inFrames) return fail("no \"frames\" line");
     if (scene.empty()) return fail("no scene");
     return true;
+}
+
+bool RunRecording::ChangesTheRun(const std::string& key) {
+    return RunKeys().contains(key);
+}
+
+bool RunRecording::SetsARunSetting(const std::string& variable) {
+    for (const std::string& key : RunKeys())
+        if (platform::BuildSettings::EnvironmentName(key) == variable) return true;
+    return false;
+}
+
+std::vector<std::string> RunRecording::DropWhatDoesNotChangeTheRun() {
+    std::vector<std::string> dropped;
+    std::erase_if(settings, [&](const std::pair<std::string, std::string>& s) {
+        if (ChangesTheRun(s.first)) return false;
+        dropped.push_back("set " + s.first + "=" + s.second);
+        return true;
+    });
+    std::erase_if(environment, [&](const std::pair<std::string, std::string>& e) {
+        if (SetsARunSetting(e.first)) return false;
+        dropped.push_back("env " + e.first + "=" + e.second);
+        return true;
+    });
+    return dropped;
 }
 
 void RunRecording::Queue(const Frame& frame) {

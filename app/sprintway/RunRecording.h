@@ -32,9 +32,20 @@ struct RunRecording {
     std::vector<std::pair<std::string, std::string>> settings;     // --set, in order
     std::vector<std::pair<std::string, std::string>> environment;  // SPRINTWAY_* at the start
     std::vector<Frame> frames;
+    // What Load let pass but a replay should say: a last line cut short is left out.
+    std::vector<std::string> warnings;
+    int sceneLine = 0;  // where the scene was named, for an error about it
 
     // False with `error` naming the file and line.
     bool Load(const std::string& path, std::string& error);
+    // Whether a build setting changes what happens in a run (the simulated ad network, what the
+    // simulated device reports, the debug keys). A replay applies only these from its recording:
+    // never a path, an address, a file or another environment variable, since recordings are shared.
+    static bool ChangesTheRun(const std::string& key);
+    // Whether an environment variable overrides such a setting.
+    static bool SetsARunSetting(const std::string& variable);
+    // Drops the settings and environment lines a replay does not apply; returns them as written.
+    std::vector<std::string> DropWhatDoesNotChangeTheRun();
     // The header; frames follow with WriteFrame.
     std::string Header() const;
     static std::string FrameLine(const Frame& frame);

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "game/effects/MagnetController.h"
@@ -19,16 +22,18 @@ RunTrace::~RunTrace() {
 
 bool RunTrace::Open(const std::string& path, std::string& error) {
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_) error = path + ": cannot be written";
+    path_ = path;
+    if (!file_) error = path + ": cannot be written: " + std::strerror(errno);
     return file_ != nullptr;
 }
 
 void RunTrace::Write() {
-    if (!file_) return;
+    if (!file_ || !error_.empty()) return;
     std::string line = Line();
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);  // a killed run keeps every finished frame
+    // Flushed at once, so a killed run keeps every finished frame.
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
+        error_ = path_ + ": cannot be written: " + std::strerror(errno);
 }
 
 std::string RunTrace::Line() {

@@ -1,8 +1,10 @@
 #include "platform/core/DataFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/core/JsonError.h"
@@ -38,9 +40,13 @@ bool ReadTransformPart(SceneObject& o, const std::string& key, const nlohmann::j
     return true;
 }
 
-// On a copy of a template an entry changes the copy's first behaviour of its type, and adds one only
-// when there is none.
-bool ReadBehaviour(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx, bool overriding) {
+// The first behaviour of each type on a copy, found once for all its entries rather than by a search
+// per entry that grows with them.
+using FirstOfType = std::unordered_map<const TypeInfo*, Behaviour*>;
+
+// On a copy of a template (`firstOfType` given) an entry changes the copy's first behaviour of its
+// type, and adds one only when there is none.
+bool ReadBehaviour(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx, FirstOfType* firstOfType) {
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
         return ctx.Fail("a behaviour: {\"type\": \"Name\", \"settings\": {...}}");
     std::string typeName = entry["type"].get<std::string>();
@@ -50,13 +56,12 @@ bool ReadBehaviour(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx
         return ctx.Fail("a registered behaviour type (\"" + typeName + "\" is not one)");
     }
     Behaviour* b = nullptr;
-    if (overriding)
-        for (Behaviour* existing : o.Behaviours())
-            if (&existing->Type() == type) {
-                b = existing;
-                break;
-            }
-    if (!b) b = o.AddBehaviourOf(*type);
+    if (firstOfType)
+        if (auto it = firstOfType->find(type); it != firstOfType->end()) b = it->second;
+    if (!b) {
+        b = o.AddBehaviourOf(*type);
+        if (firstOfType) firstOfType->emplace(type, b);
+    }
     for (auto& [key, value] : entry.items()) {
         if (key == "type") continue;
         PathScope scope(ctx, key);
@@ -78,6 +83,15 @@ bool ReadBehaviour(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx
         }
     }
     return true;
+}
+
+// How many objects a copy of `o` makes and how many levels tall it is. Recursion is safe: every tree
+// a load builds was held to the depth limit.
+void Measure(const SceneObject& o, int level, size_t& count, int& height) {
+    ++count;
+    height = std::max(height, level);
+    for (const SceneObject* c : o.Children())
+        if (!c->IsDestroyed()) Measure(*c, level + 1, count, height);
 }
 
 }  // namespace
@@ -107,10 +121,7 @@ SceneObject* DataFile::BuildObject(Engine& engine, const nlohmann::json& node, S
         ctx.Fail("an object node");
         return nullptr;
     }
-    if (ctx.Depth() >= kMaxDepth) {
-        ctx.Fail("at most " + std::to_string(kMaxDepth) + " levels of nested objects");
-        return nullptr;
-    }
+    if (!ctx.CheckDepth(1, kMaxDepth)) return nullptr;
     SceneObject* o = nullptr;
     bool overriding = false;
     if (node.contains("template")) {
@@ -125,6 +136,10 @@ SceneObject* DataFile::BuildObject(Engine& engine, const nlohmann::json& node, S
                      "\" could not be loaded)");
             return nullptr;
         }
+        size_t count = 0;
+        int height = 0;
+        Measure(*t, 1, count, height);
+        if (!ctx.CheckDepth(height, kMaxDepth) || !ctx.CountObjects(count)) return nullptr;
         RemapTable map;
         o = engine.CloneTree(*t, parent, map);
         engine.RemapTree(*o, map);
@@ -135,6 +150,7 @@ SceneObject* DataFile::BuildObject(Engine& engine, const nlohmann::json& node, S
             ctx.Fail("a name (string)");
             return nullptr;
         }
+        if (!ctx.CountObjects(1)) return nullptr;
         o = engine.NewObject(node["name"].get<std::string>(), parent);
     }
     if (!parent) ctx.AddRoot(o);
@@ -166,9 +182,13 @@ bool DataFile::ApplyNode(Engine& engine, const nlohmann::json& node, SceneObject
             if (!ReadTransformPart(o, key, value, ctx)) return false;
         } else if (key == "behaviours") {
             if (!value.is_array()) return ctx.Fail("an array of behaviours");
+            FirstOfType firstOfType;
+            if (overriding)
+                for (Behaviour* b : o.Behaviours())
+                    firstOfType.emplace(&b->Type(), b);
             for (size_t i = 0; i < value.size(); ++i) {
                 PathScope item(ctx, i);
-                if (!ReadBehaviour(o, value[i], ctx, overriding)) return false;
+                if (!ReadBehaviour(o, value[i], ctx, overriding ? &firstOfType : nullptr)) return false;
             }
         } else if (key == "children") {
             if (!value.is_array()) return ctx.Fail("an array of object nodes");
@@ -229,10 +249,11 @@ bool DataFile::LoadScene(Engine& engine, const std::filesystem::path& file, std:
     return true;
 }
 
-SceneObject* DataFile::LoadTemplate(Engine& engine, const std::filesystem::path& file, std::string& error) {
+SceneObject* DataFile::LoadTemplate(Engine& engine, const std::filesystem::path& file, std::string& error,
+                                    LoadContext* outer) {
     nlohmann::json doc;
     if (!Parse(file, doc, error)) return nullptr;
-    LoadContext ctx(file.string());
+    LoadContext ctx(file.string(), outer);
     SceneObject* root = BuildObject(engine, doc, nullptr, ctx);
     bool ok = root && ctx.ResolveDeferred();
     if (!ok) {

@@ -28,7 +28,9 @@ class DataFile {
     static bool Parse(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
     static bool LoadScene(Engine& engine, const std::filesystem::path& file, std::vector<SceneObject*>& roots,
                           std::string& error);
-    static SceneObject* LoadTemplate(Engine& engine, const std::filesystem::path& file, std::string& error);
+    // `outer` is the context of the file that names this template, if any: the load's limits go on.
+    static SceneObject* LoadTemplate(Engine& engine, const std::filesystem::path& file, std::string& error,
+                                     LoadContext* outer = nullptr);
 
     // Modules may give object nodes keys of their own, e.g. a UI rectangle.
     using KeyHandler = std::function<bool(SceneObject&, const nlohmann::json&, LoadContext&)>;
@@ -36,7 +38,8 @@ class DataFile {
 
     static SceneObject* BuildObject(Engine& engine, const nlohmann::json& node, SceneObject* parent,
                                     LoadContext& ctx);
-    // Deeper nesting is refused with the file and place rather than exhausting the stack.
+    // Deeper nesting, counted across the templates inside templates, is refused with the file, the
+    // place and the chain of files rather than exhausting the stack.
     static constexpr int kMaxDepth = 200;
 
   private:

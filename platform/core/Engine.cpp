@@ -1,4 +1,5 @@
 #include "platform/core/Engine.h"
+#include "platform/core/LoadContext.h"
 
 #include <algorithm>
 #include <bit>
@@ -79,6 +80,8 @@ Engine::~Engine() {
     if (!previous_) {
         MainThread::Clear();
         ClassStatics::RestoreAll();
+        LoadContext::ClearStop();
+        LoadContext::ForgetLargestLoad();
     }
 }
 

@@ -1,10 +1,67 @@
 #include "platform/core/LoadContext.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 
 namespace platform {
+
+LoadContext::LoadContext(std::string file, LoadContext* outer)
+    : file_(std::move(file)),
+      outer_(outer),
+      budget_(outer ? outer->budget_ : &ownBudget_),
+      baseDepth_(outer ? outer->Depth() : 0) {}
+
+LoadContext::~LoadContext() {
+    if (!outer_) largestLoad_ = std::max(largestLoad_, ownBudget_.objects);
+}
+
+std::string LoadContext::Chain() const {
+    std::vector<const std::string*> files;
+    for (const LoadContext* c = this; c; c = c->outer_)
+        files.push_back(&c->file_);
+    std::reverse(files.begin(), files.end());
+    // A chain thousands of files long would bury the message: its two ends say where to look.
+    constexpr size_t kEnds = 4;
+    std::string chain;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files.size() > 2 * kEnds && i == kEnds) {
+            chain += " -> ... (" + std::to_string(files.size() - 2 * kEnds) + " more)";
+            i = files.size() - kEnds - 1;
+            continue;
+        }
+        chain += (i ? " -> " : "") + *files[i];
+    }
+    return chain;
+}
+
+bool LoadContext::FailLimit(std::string_view expected) {
+    if (budget_->limitError.empty())
+        budget_->limitError =
+            file_ + ": " + Path() + ": expected " + std::string(expected) + " (in " + Chain() + ")";
+    error_ = budget_->limitError;
+    return false;
+}
+
+bool LoadContext::CheckDepth(int height, int maxDepth) {
+    if (Depth() + height <= maxDepth) return true;
+    return FailLimit("at most " + std::to_string(maxDepth) +
+                     " levels of nested objects, counting those of the templates inside");
+}
+
+bool LoadContext::CountObjects(size_t count) {
+    if (stopRequested_.load(std::memory_order_relaxed))
+        return FailLimit("the load to finish (the run was stopped)");
+    if (budget_->objects + count <= kMaxObjects) {
+        budget_->objects += count;
+        return true;
+    }
+    budget_->objects = kMaxObjects;
+    return FailLimit("at most " + std::to_string(kMaxObjects) +
+                     " objects made by one load, counting the copies of templates");
+}
 
 std::string LoadContext::Path() const {
     if (path_.empty()) return "/";
@@ -15,7 +72,9 @@ std::string LoadContext::Path() const {
 }
 
 bool LoadContext::Fail(std::string_view expected) {
-    if (error_.empty()) error_ = file_ + ": " + Path() + ": expected " + std::string(expected);
+    if (error_.empty())
+        error_ = LimitReached() ? budget_->limitError
+                                : file_ + ": " + Path() + ": expected " + std::string(expected);
     return false;
 }
 
@@ -48,7 +107,7 @@ bool LoadContext::ResolveDeferred() {
 }
 
 SceneObject* LoadContext::LoadTemplate(std::string_view resourcePath) {
-    return Engine::Current().GetResources().LoadTemplate(resourcePath);
+    return Engine::Current().GetResources().LoadTemplate(resourcePath, this);
 }
 
 Resource* LoadContext::LoadResource(std::string_view resourcePath, std::string_view extension) {

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -17,6 +18,7 @@ struct Entry {
 std::vector<Entry> listeners;
 int nextId = 1;
 bool echo = true;
+std::atomic<Log::EchoFilter> echoFilter = nullptr;
 std::mutex echoMutex;
 
 const char* Label(LogType type) {
@@ -46,8 +48,11 @@ void Deliver(const std::string& message, const std::string& stackTrace, LogType 
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
     if (echo) {
+        std::string filtered;
+        std::string_view shown = message;
+        if (EchoFilter filter = echoFilter.load()) shown = filtered = filter(message);
         std::lock_guard lock(echoMutex);
-        std::fprintf(stderr, "[%s] %.*s\n", Label(type), int(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", Label(type), int(shown.size()), shown.data());
         if (!stackTrace.empty()) std::fprintf(stderr, "%.*s\n", int(stackTrace.size()), stackTrace.data());
     }
     if (MainThread::IsFrameThread()) {
@@ -70,6 +75,10 @@ void Log::RemoveListener(int id) {
 
 void Log::SetEcho(bool on) {
     echo = on;
+}
+
+void Log::SetEchoFilter(EchoFilter filter) {
+    echoFilter.store(filter);
 }
 
 }  // namespace platform

@@ -47,6 +47,10 @@ class Log {
 
     // Tests and headless bots may silence the stderr echo; listeners still run.
     static void SetEcho(bool echo);
+    // What the stderr echo shows of a message, e.g. the text without its rich-text tags, which mean
+    // something to a label but not to a terminal. Listeners always get the message as it was logged.
+    using EchoFilter = std::string (*)(std::string_view message);
+    static void SetEchoFilter(EchoFilter filter);
 };
 
 }  // namespace platform

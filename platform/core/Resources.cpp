@@ -7,6 +7,7 @@
 #include "platform/core/Cores.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -124,7 +125,7 @@ std::vector<std::string> Resources::List(std::string_view folder, std::string_vi
     return names;
 }
 
-SceneObject* Resources::LoadTemplate(std::string_view path) {
+SceneObject* Resources::LoadTemplate(std::string_view path, LoadContext* from) {
     if (auto it = templates_.find(path); it != templates_.end()) {
         if (SceneObject* t = it->second.Get()) return t;
         templates_.erase(it);
@@ -141,11 +142,13 @@ SceneObject* Resources::LoadTemplate(std::string_view path) {
     SceneObject* root;
     {
         Engine::BuildScope building(engine_);
-        root = DataFile::LoadTemplate(engine_, root_ / (key + ".json"), error);
+        root = DataFile::LoadTemplate(engine_, root_ / (key + ".json"), error, from);
         if (root) root->template_ = true;
     }
     loading_.erase(key);
     if (!root) {
+        // The file may be fine on its own: the outermost file reports the load's limit once.
+        if (from && from->LimitReached()) return nullptr;
         Log::Error(error);
         failed_.insert(key);  // one report per bad file, not one per lookup
         return nullptr;

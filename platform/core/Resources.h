@@ -19,6 +19,7 @@ namespace platform {
 
 class Engine;
 class SceneObject;
+class LoadContext;
 
 class Resources {
   public:
@@ -30,7 +31,9 @@ class Resources {
 
     static Resources& Get();  // of the running engine
 
-    SceneObject* LoadTemplate(std::string_view path);
+    // `from` is the context of a file being read that names the template, so the load's limits hold
+    // across files; such a load that fails on a limit is neither logged here nor remembered as bad.
+    SceneObject* LoadTemplate(std::string_view path, LoadContext* from = nullptr);
     std::vector<SceneObject*> LoadAllTemplates(std::string_view folder);
 
     template <class T>

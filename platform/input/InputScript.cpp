@@ -25,10 +25,12 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             error = "input script line " + std::to_string(number) + ": " + what;
             return false;
         };
-        // Checked by hand: reading "-1" into an unsigned wraps to a frame no run ever reaches.
+        // Checked by hand: reading "-1" into an unsigned wraps to a frame no run ever reaches. A tap or
+        // a drag also acts a frame or two later, so the last frames would wrap round to the first.
+        constexpr uint64_t kLastFrame = uint64_t(1) << 53;
         if (!std::isdigit(static_cast<unsigned char>((in >> std::ws).peek())) || !(in >> frame >> verb) ||
-            frame == 0)
-            return fail("expected a frame number (from 1) and an action");
+            frame == 0 || frame > kLastFrame)
+            return fail("expected a frame number (from 1 to 2^53) and an action");
         if (verb == "down" || verb == "up" || verb == "move" || verb == "tap") {
             glm::vec2 p;
             if (!(in >> p.x >> p.y)) return fail("expected x and y");

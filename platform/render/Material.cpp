@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include <unordered_map>
+
 namespace platform {
 namespace {
 
@@ -10,7 +12,30 @@ auto* FindProperty(V& list, std::string_view name) {
     return static_cast<decltype(&list[0])>(nullptr);
 }
 
+template <class T>
+void SetMany(std::vector<std::pair<std::string, T>>& list, std::vector<std::pair<std::string, T>> incoming) {
+    std::unordered_map<std::string, size_t> index;
+    index.reserve(list.size() + incoming.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        index.emplace(list[i].first, i);
+    for (auto& [name, value] : incoming) {
+        auto [it, added] = index.emplace(name, list.size());
+        if (added)
+            list.emplace_back(std::move(name), value);
+        else
+            list[it->second].second = value;
+    }
+}
+
 }  // namespace
+
+void Material::SetColors(std::vector<std::pair<std::string, Color>> properties) {
+    SetMany(colors_, std::move(properties));
+}
+
+void Material::SetFloats(std::vector<std::pair<std::string, float>> properties) {
+    SetMany(floats_, std::move(properties));
+}
 
 Color Material::GetColor(std::string_view property) const {
     auto* p = FindProperty(colors_, property);

@@ -34,12 +34,16 @@ class Material : public Resource {
     void SetColor(std::string_view property, Color color);
     bool HasColor(std::string_view property) const;
     const std::vector<std::pair<std::string, Color>>& Colors() const { return colors_; }
+    // Many at once, as a file gives them: one pass however many there are (a later one of the same
+    // name wins, as one at a time would).
+    void SetColors(std::vector<std::pair<std::string, Color>> properties);
 
     // Floats: absent ones read 0.
     float GetFloat(std::string_view property) const;
     void SetFloat(std::string_view property, float value);
     bool HasFloat(std::string_view property) const;
     const std::vector<std::pair<std::string, float>>& Floats() const { return floats_; }
+    void SetFloats(std::vector<std::pair<std::string, float>> properties);
 
     // The picture's resource path; empty for none.
     const std::string& Texture() const { return texture_; }

@@ -25,17 +25,22 @@ bool ReadMaterial(const nlohmann::json& doc, Material& out, LoadContext& ctx) {
             out.SetColor(c);
         } else if (key == "colors" || key == "floats") {
             if (!value.is_object()) return ctx.Fail("an object of properties by name");
+            std::vector<std::pair<std::string, Color>> colors;
+            std::vector<std::pair<std::string, float>> floats;
             for (auto& [name, v] : value.items()) {
                 PathScope property(ctx, name);
                 if (key == "colors") {
                     Color c;
                     if (!ReadColor(v, c, ctx)) return false;
-                    out.SetColor(name, c);
+                    colors.emplace_back(name, c);
                 } else {
                     if (!v.is_number()) return ctx.Fail("a number");
-                    out.SetFloat(name, v.get<float>());
+                    floats.emplace_back(name, v.get<float>());
                 }
             }
+            // Set together: one at a time would search the properties so far for each.
+            out.SetColors(std::move(colors));
+            out.SetFloats(std::move(floats));
         } else {
             return ctx.Fail("shader, color, colors, floats or texture");
         }

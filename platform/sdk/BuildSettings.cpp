@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -177,8 +178,10 @@ float BuildSettings::GetFloat(std::string_view key, float fallback) {
     const std::string* value = Find(s, key);
     if (!value) return fallback;
     float out = 0;
-    if (ParseNumber(*value, out)) return out;
-    WarnBadValue(s, key, *value, "a number");
+    // Every float setting is a rate, a duration or a distance: infinity or NaN would stall or poison
+    // what reads it.
+    if (ParseNumber(*value, out) && std::isfinite(out)) return out;
+    WarnBadValue(s, key, *value, "a finite number");
     return fallback;
 }
 

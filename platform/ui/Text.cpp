@@ -80,6 +80,7 @@ const TextLayoutResult& Text::Layout(float width, float height, float pixelsPerU
 }
 
 void Text::LayOut(float fontPx, float width, float pixelsPerUnit) {
+    ++layoutsMade_;
     Cache& c = cache_;
     bool wrap = overflow != TextOverflow::Overflow;
     TextLayoutInput in;

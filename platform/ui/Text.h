@@ -57,6 +57,9 @@ class Text : public Graphic {
     // The size the text wants, in canvas units: its width unbroken, and its height when broken at
     // `width` canvas units.
     glm::vec2 PreferredSize(float width, glm::vec2 pixelScale);
+    // How many times any label has been laid out since the program started: a frame that changes
+    // nothing adds none.
+    static uint64_t LayoutsMade() { return layoutsMade_; }
 
   private:
     // Derived from the settings; a copy starts empty.
@@ -85,6 +88,7 @@ class Text : public Graphic {
     void LayOut(float fontPx, float width, float pixelsPerUnit);
     float MeasureUnbroken() const;
     Cache cache_;
+    static inline uint64_t layoutsMade_ = 0;
 };
 
 }  // namespace platform

@@ -48,6 +48,19 @@ TEST(App, HeadlessRunOfNFramesExitsZero) {
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
+TEST(App, TheTerminalsCopyOfTheLogHasNoRichTextTags) {
+    auto script =
+        std::filesystem::temp_directory_path() / ("sprintway-play-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(script) << "120 click ButtonPlay_players\n";
+    GameRun r =
+        RunGame({"--headless", "--scene", "Game_Runner", "--frames", "130", "--input", script.string()});
+    std::filesystem::remove(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("[info] ANALYTICS ANAL->TapToPlayButton\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("<color="), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("</color>"), std::string::npos) << r.err;
+}
+
 TEST(App, BuildSettingsFromTheFileAndSetReachTheGame) {
     auto events =
         std::filesystem::temp_directory_path() / ("sprintway-app-events-" + std::to_string(getpid()));
@@ -145,7 +158,11 @@ TEST(App, AStopSignalEndsTheRunCleanlyAtAFrameBoundary) {
         for (int i = 0; i < 3000 && frames() < 600; ++i)
             usleep(10000);
         kill(game, sig);
-        EXPECT_EQ(testing_support::WaitGameProcess(game), 0) << "stopped, not killed";
+        EXPECT_EQ(testing_support::WaitGameProcess(game), 128 + sig) << "told apart from a finished run";
+        std::ifstream err(dir / "stderr.txt");
+        std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("stopped by signal " + std::to_string(sig)), std::string::npos)
+            << "stopped, not killed: " << text;
         std::ifstream in(trace);
         long lines = 0;
         for (std::string line; std::getline(in, line); ++lines)
@@ -153,4 +170,69 @@ TEST(App, AStopSignalEndsTheRunCleanlyAtAFrameBoundary) {
         EXPECT_GE(lines, 600);
     }
     std::filesystem::remove_all(dir);
+}
+
+// A load of many objects in one go (98,000, under the cap) gives up at the signal instead of
+// finishing first.
+TEST(App, AStopSignalDuringALongLoadCutsTheLoadShort) {
+    auto dir = std::filesystem::temp_directory_path() / ("sprintway-stopload-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "assets" / "scenes");
+    std::filesystem::create_directories(dir / "assets" / "resources");
+    {
+        std::ofstream scene(dir / "assets" / "scenes" / "Big.json");
+        scene << R"({"objects": [)";
+        for (int i = 0; i < 49000; ++i)
+            scene << (i ? "," : "") << R"({"name": "o", "children": [{"name": "c"}]})";
+        scene << "]}";
+    }
+    pid_t game =
+        testing_support::StartGameProcess({"--headless", "--assets", (dir / "assets").string(), "--scene",
+                                           "Big", "--frames", "1", "--data-dir", (dir / "data").string()},
+                                          dir / "stderr.txt");
+    ASSERT_GT(game, 0);
+    // The store is opened just before the first scene is built.
+    for (int i = 0; i < 3000 && !std::filesystem::exists(dir / "data" / "stored-values.db"); ++i)
+        usleep(1000);
+    kill(game, SIGTERM);
+    EXPECT_EQ(testing_support::WaitGameProcess(game), 128 + SIGTERM);
+    std::ifstream err(dir / "stderr.txt");
+    std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Big.json: /objects/"), std::string::npos) << text;
+    EXPECT_NE(text.find("expected the load to finish (the run was stopped)"), std::string::npos) << text;
+    EXPECT_NE(text.find("stopped by signal 15"), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
+}
+
+// A trace or recording that cannot be written fails the run rather than leaving an empty file.
+TEST(App, ATraceOrRecordingThatCannotBeWrittenFailsTheRun) {
+    auto dir = std::filesystem::temp_directory_path() / ("sprintway-unwritable-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* option : {"--trace", "--record"})
+        for (std::string target : {std::string("/dev/full"), dir.string()}) {
+            SCOPED_TRACE(std::string(option) + " " + target);
+            GameRun r = RunGame({"--headless", "--scene", "Game_Runner", "--frames", "30", option, target});
+            EXPECT_NE(r.code, 0);
+            EXPECT_NE(r.err.find(target + ": cannot be written"), std::string::npos) << r.err;
+        }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(App, HelpExplainsEachOptionAndAnEmptyFolderIsRefused) {
+    // A bad argument prints the help after its reason.
+    GameRun r = RunGame({"--bogus"});
+    EXPECT_EQ(r.code, 2);
+    for (const char* option : {"--headless", "--scene", "--road", "--frames", "--dt", "--seed", "--data-dir",
+                               "--assets", "--input", "--set", "--width", "--fullscreen", "--screenshot",
+                               "--trace", "--bot", "--record", "--replay", "--help"}) {
+        size_t at = r.err.find(std::string(option) + " ");
+        ASSERT_NE(at, std::string::npos) << option << "\n" << r.err;
+        std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+        EXPECT_GT(line.size(), 30u) << "a line that says what it does: " << line;
+    }
+    for (const char* empty : {"--data-dir", "--assets"}) {
+        GameRun e = RunGame({"--headless", "--frames", "1", empty, ""});
+        EXPECT_EQ(e.code, 2) << empty;
+        EXPECT_NE(e.err.find(std::string(empty) + " needs a folder"), std::string::npos) << e.err;
+    }
 }

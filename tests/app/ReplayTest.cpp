@@ -160,6 +160,17 @@ TEST_F(Replay, ABadRecordingOrOptionFailsWithItsFileAndLine) {
         {good + "-0.5\n", {}, ":6: a frame starts with its frame time"},
         {"sprintway-recording 1\nseed 5\nscene Game_Runner\n", {}, "no \"frames\" line"},
         {"sprintway-recording 1\nseed many\n", {}, ":2: seed needs a whole number"},
+        {good + "0.016 s 0 720\n", {}, ":6: bad input event \"s\""},
+        {good + "0.016 s 1280 -4\n", {}, ":6: bad input event \"s\""},
+        {"sprintway-recording 1\nscene Game_Runner\nscreen 0 720\nframes\n", {}, ":3: screen needs"},
+        {"sprintway-recording 1\nscene Game_Runner\nroad Moon\nframes\n", {}, ":3: road needs City"},
+        {"sprintway-recording 1\nscene Game_Runner\nscene mainmenu\nframes\n",
+         {},
+         ":3: scene is given twice"},
+        {"sprintway-recording 1\nscene ../../etc/x\nframes\n", {}, ":2: scene needs a scene's name"},
+        {"sprintway-recording 1\nseed 5\nscene Nowhere\nframes\n0.016\n",
+         {},
+         ":3: the scene \"Nowhere\" is not one of the game's"},
         {good, {"--bot"}, "does not go with --bot"},
         {good, {"--set", "debug.keys=true"}, "takes the road and settings from its recording"},
     };
@@ -171,6 +182,90 @@ TEST_F(Replay, ABadRecordingOrOptionFailsWithItsFileAndLine) {
         EXPECT_EQ(Run(args, "data", err), 2) << c.message;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
     }
+}
+
+// Recordings are shared: a replay takes the run from one, never where files go, what is asked of
+// the network or the environment, and it says what it left out.
+TEST_F(Replay, AReplayAppliesOnlyTheSettingsThatChangeTheRun) {
+    std::ofstream(Path("input.txt")) << kPlay;
+    std::string err;
+    ASSERT_EQ(
+        Run({"--headless", "--scene", "Game_Runner", "--frames", "200", "--input", Path("input.txt").string(),
+             "--set", "analytics.file=" + Path("analytics.jsonl").string(), "--set", "ads.network.fillRate=0",
+             "--record", Path("run.rec").string(), "--trace", Path("recorded.jsonl").string()},
+            "rec-data", err),
+        0)
+        << err;
+    ASSERT_TRUE(fs::exists(Path("analytics.jsonl"))) << "the recorded run wrote its events there";
+    fs::remove(Path("analytics.jsonl"));
+
+    std::string recording = Read(Path("run.rec"));
+    const std::vector<std::string> foreign = {
+        "set serverTime.url=http://192.0.2.1:9/",
+        "env XDG_DATA_HOME=" + Path("moved").string(),
+        "env SPRINTWAY_ANALYTICS_FILE=" + Path("env-analytics.jsonl").string(),
+        "env SPRINTWAY_ADS_NETWORK_FILLRATE=0",
+    };
+    std::string extra;
+    for (auto& line : foreign)
+        extra += line + "\n";
+    recording.insert(recording.find("frames\n"), extra);
+    std::ofstream(Path("shared.rec")) << recording;
+
+    ASSERT_EQ(Run({"--replay", Path("shared.rec").string(), "--trace", Path("replayed.jsonl").string()},
+                  "play-data", err),
+              0)
+        << err;
+    EXPECT_TRUE(Read(Path("recorded.jsonl")) == Read(Path("replayed.jsonl")))
+        << "the setting that changes the run was applied";
+    EXPECT_FALSE(fs::exists(Path("analytics.jsonl")));
+    EXPECT_FALSE(fs::exists(Path("env-analytics.jsonl")));
+    EXPECT_FALSE(fs::exists(Path("moved")));
+    EXPECT_TRUE(fs::exists(Path("play-data") / "stored-values.db"))
+        << "the store is where this command put it";
+    for (const std::string& line : {std::string("set analytics.file=") + Path("analytics.jsonl").string(),
+                                    foreign[0], foreign[1], foreign[2]})
+        EXPECT_NE(err.find("ignored \"" + line + "\""), std::string::npos) << line << "\n" << err;
+    EXPECT_EQ(err.find("ignored \"set ads.network.fillRate"), std::string::npos) << err;
+    EXPECT_EQ(err.find("ignored \"env SPRINTWAY_ADS_NETWORK_FILLRATE"), std::string::npos) << err;
+}
+
+// Written on another system, or cut short as the recorder was killed: the frames that are whole play.
+TEST_F(Replay, CrlfLineEndsAndALastLineCutShortStillReplay) {
+    std::ofstream(Path("input.txt")) << kPlay + kScript;
+    std::string err;
+    ASSERT_EQ(
+        Run({"--headless", "--scene", "Game_Runner", "--frames", "300", "--input", Path("input.txt").string(),
+             "--record", Path("run.rec").string(), "--trace", Path("recorded.jsonl").string()},
+            "rec-data", err),
+        0)
+        << err;
+    std::string recording = Read(Path("run.rec")), recorded = Read(Path("recorded.jsonl"));
+
+    std::string crlf;
+    for (char c : recording)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ofstream(Path("crlf.rec"), std::ios::binary) << crlf;
+    ASSERT_EQ(Run({"--replay", Path("crlf.rec").string(), "--trace", Path("crlf.jsonl").string()},
+                  "crlf-data", err),
+              0)
+        << err;
+    EXPECT_TRUE(recorded == Read(Path("crlf.jsonl"))) << "CRLF replays the same run";
+
+    // Cut inside the frame time of the last line: "0.01" of "0.016666668" would be a frame of its own.
+    size_t lastLine = recording.rfind('\n', recording.size() - 2) + 1;
+    std::ofstream(Path("cut.rec"), std::ios::binary) << recording.substr(0, lastLine + 4);
+    ASSERT_EQ(
+        Run({"--replay", Path("cut.rec").string(), "--trace", Path("cut.jsonl").string()}, "cut-data", err),
+        0)
+        << err;
+    EXPECT_NE(err.find("warning: " + Path("cut.rec").string() + ":"), std::string::npos) << err;
+    EXPECT_NE(err.find("the last line was cut short; the 299 frames before it are replayed"),
+              std::string::npos)
+        << err;
+    std::string cut = Read(Path("cut.jsonl"));
+    EXPECT_EQ(std::count(cut.begin(), cut.end(), '\n'), 299);
+    EXPECT_TRUE(recorded.starts_with(cut)) << "the frames before the cut are the recorded ones";
 }
 
 }  // namespace

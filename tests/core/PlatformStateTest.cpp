@@ -53,8 +53,8 @@ TEST(InputScript, FeedsEventsOnTheirFramesAndRejectsBadLines) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"3 down", "4 up 200", "5 Q"}));
 
-    for (const char* bad :
-         {"x down 1 2", "0 key Q", "4 down 1", "4 key Hyperdrive", "4 jump", "-1 key Q", " -3 tap 1 2"}) {
+    for (const char* bad : {"x down 1 2", "0 key Q", "4 down 1", "4 key Hyperdrive", "4 jump", "-1 key Q",
+                            " -3 tap 1 2", "18446744073709551615 tap 1 2", "18446744073709551616 key Q"}) {
         EXPECT_FALSE(script.Parse(bad, error)) << bad;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/core/Objects.h"
+#include "platform/input/InputScript.h"
 #include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/ads/InterstitialAd.h"
 #include "platform/sdk/ads/RewardedInterstitialAd.h"
@@ -113,6 +114,30 @@ TEST_F(AdOverlayTest, NothingUnderAFullScreenAdHearsThePointer) {
     Frames(1);
     Tap(middle);
     EXPECT_EQ(clicks, 2) << "and the button hears the player again once it is closed";
+}
+
+TEST_F(AdOverlayTest, AScriptClosesTheAdByItsCloseButtonsName) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("3 click AdCloseButton\n", error)) << error;
+    script.SetTargetFinder(AdOverlay::FindTarget);
+    glm::vec2 centre;
+    EXPECT_FALSE(AdOverlay::FindTarget(AdOverlay::kCloseButtonName, centre)) << "no ad, no button";
+
+    auto ad = LoadRewarded();
+    ASSERT_TRUE(ad);
+    ShowRewarded(*ad);
+    Seconds(2.1f);  // past the countdown: the button answers
+    ASSERT_TRUE(AdOverlay::FullScreen().visible);
+    ASSERT_TRUE(AdOverlay::FindTarget(AdOverlay::kCloseButtonName, centre));
+    EXPECT_EQ(centre, AdOverlay::CloseButtonRect().Center());
+    for (uint64_t frame = 1; frame <= 6; ++frame) {
+        script.Feed(frame);
+        ASSERT_EQ(script.Error(), "");
+        Frames(1);
+    }
+    EXPECT_FALSE(AdOverlay::FullScreen().visible);
+    EXPECT_EQ(tally.closed, 1);
 }
 
 TEST_F(AdOverlayTest, RewardedAdWatchedToTheEndPaysExactlyOnce) {

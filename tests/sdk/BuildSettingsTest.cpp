@@ -123,6 +123,13 @@ TEST_F(BuildSettingsTest, TypedReadsFallBackOnMissingOrUnreadableValues) {
     BuildSettings::Set("brand.new", "1");
     EXPECT_TRUE(Warned("'brand.new' is not in the settings file")) << "unknown keys are kept but reported";
     EXPECT_EQ(BuildSettings::GetInt("brand.new"), 1);
+
+    // A latency or a rate of infinity would stall what reads it.
+    for (const char* notFinite : {"inf", "-inf", "nan", "infinity", "1e39"}) {
+        BuildSettings::Set("f", notFinite);
+        EXPECT_EQ(BuildSettings::GetFloat("f", 0.5f), 0.5f) << notFinite;
+        EXPECT_TRUE(Warned(std::string("\"") + notFinite + "\" is not a finite number")) << notFinite;
+    }
 }
 
 TEST_F(BuildSettingsTest, ABrokenFileIsRefusedAndKeepsWhatWasLoaded) {

@@ -41,6 +41,14 @@ Rect AdOverlay::CloseButtonRect() {
     return {w - margin - side, h - margin - side, side, side};
 }
 
+bool AdOverlay::FindTarget(std::string_view name, glm::vec2& centre) {
+    if (name != kCloseButtonName) return false;
+    FullScreenAdOverlay ad = FullScreen();
+    if (!ad.visible) return false;
+    centre = ad.closeButton.Center();
+    return true;
+}
+
 Rect AdOverlay::BannerRect(AdSize size, AdPosition position) {
     float w = float(size.width) * Density(), h = float(size.height) * Density();
     float x = (float(Device::ScreenWidth()) - w) * 0.5f;

@@ -3,8 +3,10 @@
 // close button from the pointer (SdkFrame); game input pauses while a full-screen ad is up.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/sdk/ads/AdTypes.h"
 #include "platform/ui/Rect.h"
@@ -34,6 +36,11 @@ struct BannerOverlay {
 
 class AdOverlay {
   public:
+    // The close button is drawn over the scene, not in it: this is the object name scripts click it by.
+    static constexpr const char* kCloseButtonName = "AdCloseButton";
+    // The centre of the overlay's object of that name while it is on screen; false otherwise.
+    static bool FindTarget(std::string_view name, glm::vec2& centre);
+
     static FullScreenAdOverlay FullScreen();
     static BannerOverlay Banner();
     // The close button for the current screen size: a square in the top-right corner.
