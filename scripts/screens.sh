@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates docs/screens/: every screen of the game at 1280x720 and at 800x480, each drawn by the
-# release build in a real window under Xvfb (software GL) from scripted input at the fixed frame time.
+# release build in a real window under Xvfb (software GL) from scripted input at the fixed frame time,
+# and the shop, the game over and the settings again in Russian and Polish (shop-ru-1280x720.png).
 # A run with a power-up is found first headless: the bot plays until the trace shows one active, and
 # the window then stops a moment later on the same frame-for-frame run.
 set -euo pipefail
@@ -73,16 +74,23 @@ SHOTS = [
 for road in ["City", "Village", "Hutor"]:
     SHOTS.append(("run-" + road.lower(), ["--scene", "Game_Runner", "--road", road, "--bot"],
                   power_up_frame(road), None))
+SHOTS = [shot + ("en_US.UTF-8",) for shot in SHOTS]
+# The longest translations, through the device's language.
+for code, locale in [("ru", "ru_RU.UTF-8"), ("pl", "pl_PL.UTF-8")]:
+    SHOTS += [(f"{name}-{code}", args, frames, lines, locale)
+              for name, args, frames, lines, _ in SHOTS[:] if name in ("shop", "game-over", "settings")]
 
 failed = False
-for name, args, frames, lines in SHOTS:
+for name, args, frames, lines, locale in SHOTS:
     for w, h in SIZES:
         extra = ["--input", script(name, lines)] if lines else []
         png = os.path.join(out, f"{name}-{w}x{h}.png")
         cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24"] + game(
             args + extra + ["--width", str(w), "--height", str(h), "--frames", str(frames), "--screenshot", png],
             f"{name}-{w}")
-        r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+        env["LC_ALL"] = locale
+        r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
         if r.returncode != 0 or not os.path.exists(png):
             failed = True
             print(f"screens: {name} at {w}x{h} failed:\n{r.stderr}", file=sys.stderr)

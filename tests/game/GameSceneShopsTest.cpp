@@ -103,7 +103,7 @@ TEST(GameSceneShops, AnUpgradeStoresTheDurationThePowerUpWillRead) {
     EXPECT_TRUE(Helpers::Find("ShopElement_magnet")->FindChild("Level_2")->ActiveSelf() ||
                 Helpers::Find("ShopElement_magnet")->Child(1)->ActiveSelf());
     game.Click("ButtonBuy_magnet");
-    EXPECT_EQ(label->text, "No Money");
+    EXPECT_EQ(label->text, "Not enough money!");
     EXPECT_EQ(StoredValues::GetInt("magnet_level"), 2);
 }
 

@@ -1,29 +1,32 @@
-// Every label that code fills must fit its box in every shipped language, at 1280x720 and 800x480.
-// The game is played headless through its screens with the real font's metrics; each label seen on
-// screen with a text that no data file gives it is one that code set. The catalogue lines in what it
-// shows are found by matching the English catalogue, and the label is laid out again with each
-// language's lines in their place: the text must stay inside its rectangle (and any mask), lose no
-// line, and not run into another label. Buttons on screen must be at least 48 px high at 720p.
+// Every label must fit its box in every shipped language, at 1280x720 and 800x480. The game is played
+// headless through its screens with the real font's metrics. A label that names its text id is laid out
+// again with each language's line; in a label filled by code, the catalogue lines in what it shows are
+// found by matching the English catalogue and replaced by each language's. Either way the text must stay
+// inside its rectangle (and any mask), lose no line, and not run into another label; in Russian the
+// labels that take the Cyrillic font are laid out in it. Buttons on screen must be at least 48 px high
+// at 720p.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "game/flow/Controller.h"
 #include "game/flow/StaticParams.h"
+#include "game/lang/LabelText.h"
 #include "game/lang/Language.h"
 #include "platform/core/Objects.h"
+#include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/frontend/FaceMetrics.h"
 #include "platform/frontend/FontFace.h"
 #include "platform/input/Input.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontAsset.h"
 #include "platform/ui/ScreenTarget.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
@@ -36,7 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCatalogueLines = 29;
 constexpr float kTolerancePx = 1.0f;
 // An image at least this opaque hides the texts it covers.
 constexpr float kHidingAlpha = 0.85f;
@@ -49,28 +51,13 @@ std::string ReadFile(const fs::path& file) {
     return s.str();
 }
 
-// Every text a data file gives a label: a label showing anything else was filled by code.
-void CollectDataTexts(const nlohmann::json& j, std::set<std::string>& out) {
-    if (j.is_object()) {
-        for (auto& [key, value] : j.items()) {
-            if (key == "text" && value.is_string()) out.insert(value.get<std::string>());
-            CollectDataTexts(value, out);
-        }
-    } else if (j.is_array()) {
-        for (const auto& x : j)
-            CollectDataTexts(x, out);
-    }
-}
-
-const std::set<std::string>& DataTexts() {
-    static const std::set<std::string> texts = [] {
-        std::set<std::string> out;
-        for (auto& entry : fs::recursive_directory_iterator(SPRINTWAY_ASSETS_DIR))
-            if (entry.path().extension() == ".json")
-                CollectDataTexts(nlohmann::json::parse(ReadFile(entry.path()), nullptr, false), out);
-        return out;
+// The ids the English catalogue has a line for.
+int CatalogueLines() {
+    static const int lines = [] {
+        std::string text = ReadFile(fs::path(SPRINTWAY_ASSETS_DIR) / "resources/Texts/English.txt");
+        return int(std::count(text.begin(), text.end(), '\n'));
     }();
-    return texts;
+    return lines;
 }
 
 // Each language's lines as the game translates them.
@@ -95,7 +82,7 @@ const std::vector<Catalogue>& Catalogues() {
                 Language::actualText.push_back(text.substr(start, end - start));
             Language::actualText.push_back(text.substr(start));
             Catalogue c{file.stem().string(), {}};
-            for (int id = 0; id < kCatalogueLines; ++id)
+            for (int id = 0; id < CatalogueLines(); ++id)
                 c.lines.push_back(Language::Translate(TextMessage(id)));
             // English first: it is what the game shows while the screens are played.
             out.insert(c.language == "English" ? out.begin() : out.end(), std::move(c));
@@ -121,7 +108,7 @@ struct Piece {
 std::vector<Piece> CatalogueLinesIn(const std::string& shown) {
     const Catalogue& english = Catalogues().front();
     std::vector<int> ids;
-    for (int id = 0; id < kCatalogueLines; ++id)
+    for (int id = 0; id < CatalogueLines(); ++id)
         if (english.lines[size_t(id)].size() >= 2) ids.push_back(id);
     std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
         return english.lines[size_t(a)].size() > english.lines[size_t(b)].size();
@@ -235,7 +222,7 @@ class LabelInspector {
         for (const platform::UIDrawItem& item : list.items) {
             if (item.kind != platform::DrawKind::Text) continue;
             auto* text = const_cast<platform::Text*>(dynamic_cast<const platform::Text*>(item.graphic));
-            if (!text || DataTexts().count(text->text)) continue;
+            if (!text) continue;
             std::string path = text->Object().Path();
             if (checked_.insert(path + "\x1f" + Shape(text->text)).second) fresh.emplace_back(text, path);
         }
@@ -247,20 +234,43 @@ class LabelInspector {
     void Inspect(platform::UISystem& ui, platform::Text& label, const std::string& path) {
         labelsSeen.insert(path);
         const std::string shown = label.text;
-        std::vector<Piece> pieces = CatalogueLinesIn(shown);
+        const std::string font = label.font;
+        const LabelText* named = label.Object().GetBehaviour<LabelText>();
+        std::vector<Piece> pieces = named ? std::vector<Piece>{} : CatalogueLinesIn(shown);
+        if (named) idsSeen.insert(int(named->id));
         for (const Piece& p : pieces)
             idsSeen.insert(p.id);
         std::set<std::string> variants;
         for (const Catalogue& c : Catalogues()) {
-            std::string text = pieces.empty() ? shown : InLanguage(shown, pieces, c);
-            if (!variants.insert(text).second) continue;
+            std::string text = shown;
+            if (named)
+                text = Formatted(*named, c.lines[size_t(named->id)]);
+            else if (!pieces.empty())
+                text = InLanguage(shown, pieces, c);
+            const bool cyrillic =
+                c.language == "Russian" && label.Object().Name().find("Text") != std::string::npos;
+            label.font = cyrillic ? CyrillicFace() : font;
+            if (!variants.insert(label.font + "\x1f" + text).second) continue;
             label.text = text;
             ui.Layout();
-            Check(ui.BuildDrawList(), label, path, pieces.empty() ? "as shown" : c.language);
+            const bool translated = named || !pieces.empty();
+            Check(ui.BuildDrawList(), label, path, translated ? c.language : "as shown");
         }
         label.text = shown;
+        label.font = font;
         ui.Layout();
         ui.BuildDrawList();
+    }
+
+    static std::string Formatted(const LabelText& named, const std::string& line) {
+        std::string text = named.format;
+        size_t at = text.find("{0}");
+        return at == std::string::npos ? line : text.replace(at, 3, line);
+    }
+
+    static std::string CyrillicFace() {
+        const auto* font = platform::Resources::Get().Load<platform::FontAsset>("Texts/v_CCZoinks");
+        return font ? font->face : "DejaVuSans";
     }
 
     void Check(const platform::UIDrawList& list, platform::Text& label, const std::string& path,
@@ -380,6 +390,12 @@ TEST_P(LabelFit, TheMenusLabelsFitInEveryLanguage) {
     ASSERT_TRUE(look.StepUntil([&game] { return game.engine.SceneName() == "mainmenu"; }, 600));
     look.Where("main menu");
     look.Step(90);
+    look.Click("ButtonSettings");
+    look.Where("settings from the menu");
+    look.Step(10);
+    look.Click("ButtonCloseSettings");
+    look.Where("main menu");
+    look.Step(10);
     look.Click("ButtonFreeRun");
     look.Where("level select");
     look.Step(60);
@@ -389,8 +405,10 @@ TEST_P(LabelFit, TheMenusLabelsFitInEveryLanguage) {
     look.Where("story map");
     ASSERT_TRUE(look.StepUntil([&game] { return game.engine.SceneName() == "map"; }, 600));
     look.Step(90);
-    EXPECT_TRUE(look.idsSeen.count(int(TextMessage::TaskFreeTrellik)));
-    EXPECT_TRUE(look.idsSeen.count(int(TextMessage::Attention)));
+    for (TextMessage id : {TextMessage::TaskFreeTrellik, TextMessage::Attention, TextMessage::runTheRoads,
+                           TextMessage::freeRun, TextMessage::keysHeader, TextMessage::language,
+                           TextMessage::hintHutor, TextMessage::storyMapTitle})
+        EXPECT_TRUE(look.idsSeen.count(int(id))) << "the menus never showed catalogue line " << int(id);
 }
 
 TEST_P(LabelFit, TheGameScenesLabelsFitInEveryLanguage) {
@@ -459,10 +477,27 @@ TEST_P(LabelFit, TheGameScenesLabelsFitInEveryLanguage) {
     look.ClickIfShown("ButtonSkipVideo");
     look.Where("back in the shop");
     look.Step(240);
-    for (TextMessage id :
-         {TextMessage::price, TextMessage::collect100Keys, TextMessage::crystalsNeed,
-          TextMessage::crystalsHave, TextMessage::notEnoughMoney, TextMessage::play20Games,
-          TextMessage::Play10min, TextMessage::taskDayPlay_play5daysAndGetBonus, TextMessage::crystalTask})
+    for (TextMessage id : {TextMessage::price,
+                           TextMessage::collect100Keys,
+                           TextMessage::crystalsNeed,
+                           TextMessage::crystalsHave,
+                           TextMessage::notEnoughMoney,
+                           TextMessage::play20Games,
+                           TextMessage::Play10min,
+                           TextMessage::taskDayPlay_play5daysAndGetBonus,
+                           TextMessage::crystalTask,
+                           TextMessage::loading,
+                           TextMessage::buy,
+                           TextMessage::powerUps,
+                           TextMessage::dailyTasks,
+                           TextMessage::pickAPart,
+                           TextMessage::soundOn,
+                           TextMessage::backToTheShop,
+                           TextMessage::gameOver,
+                           TextMessage::scoreLabel,
+                           TextMessage::watchAVideo,
+                           TextMessage::max,
+                           TextMessage::off})
         EXPECT_TRUE(look.idsSeen.count(int(id))) << "the shop never showed catalogue line " << int(id);
 }
 
