@@ -357,6 +357,7 @@ class LabelFit : public ::testing::TestWithParam<ScreenSize> {
     static void SetUpTestSuite() {
         std::string error;
         ASSERT_TRUE(face_.Load(SPRINTWAY_BUILD_FONT, error)) << error;
+        ASSERT_TRUE(bold_.Load(SPRINTWAY_BUILD_BOLD_FONT, error)) << error;
         platform::FontMetrics::SetCurrent(&metrics_);
     }
     static void TearDownTestSuite() { platform::FontMetrics::SetCurrent(nullptr); }
@@ -370,7 +371,8 @@ class LabelFit : public ::testing::TestWithParam<ScreenSize> {
     }
 
     static inline platform::FontFace face_;
-    static inline platform::FaceMetrics metrics_{face_};
+    static inline platform::FontFace bold_;
+    static inline platform::FaceMetrics metrics_{face_, &bold_};
 };
 
 std::string SizeName(const ::testing::TestParamInfo<ScreenSize>& info) {
