@@ -4,7 +4,7 @@
 // found by matching the English catalogue and replaced by each language's. Either way the text must stay
 // inside its rectangle (and any mask), lose no line, and not run into another label; in Russian the
 // labels that take the Cyrillic font are laid out in it. Buttons on screen must be at least 48 px high
-// at 720p.
+// at 720p, and lie under no panel but one that takes the whole screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,6 +229,44 @@ class LabelInspector {
         for (auto& [text, path] : fresh)
             Inspect(ui, *text, path);
         if (height_ == 720) CheckButtons();
+        // A scene that has just loaded has had none of its steps yet: the next frame places it.
+        const std::string& scene = game_.engine.SceneName();
+        if (scene == scene_) CheckCovered(ui.BuildDrawList());
+        scene_ = scene;
+    }
+
+    // A button on screen must not lie under a panel drawn after it, unless a backing over the whole
+    // screen lies between them (a panel that takes the screen on purpose).
+    void CheckCovered(const platform::UIDrawList& list) {
+        std::vector<const platform::UIDrawItem*> order;
+        for (const platform::UICanvasDraw& c : list.canvases)
+            for (const platform::UIDrawItem& item : list.ItemsOf(c))
+                order.push_back(&item);
+        const float screenW = float(platform::Device::ScreenWidth()),
+                    screenH = float(platform::Device::ScreenHeight());
+        auto wholeScreen = [&](const platform::UIDrawItem& i) {
+            return i.kind == platform::DrawKind::Image && i.color.a >= 0.5f && i.rect.x <= 1 &&
+                   i.rect.y <= 1 && i.rect.XMax() >= screenW - 1 && i.rect.YMax() >= screenH - 1;
+        };
+        for (size_t b = 0; b < order.size(); ++b) {
+            const platform::UIDrawItem& button = *order[b];
+            if (button.kind != platform::DrawKind::Image || !button.object->GetBehaviour<platform::Button>())
+                continue;
+            for (size_t o = b + 1; o < order.size(); ++o) {
+                const platform::UIDrawItem& over = *order[o];
+                if (wholeScreen(over)) break;
+                if (over.kind != platform::DrawKind::Image || over.color.a < 0.5f) continue;
+                if (over.object->IsChildOf(*button.object)) continue;
+                float w =
+                    std::min(button.rect.XMax(), over.rect.XMax()) - std::max(button.rect.x, over.rect.x);
+                float h =
+                    std::min(button.rect.YMax(), over.rect.YMax()) - std::max(button.rect.y, over.rect.y);
+                if (w > 2 && h > 2 &&
+                    covered_.insert(button.object->Path() + " " + over.object->Path()).second)
+                    ADD_FAILURE() << place_ << ": button \"" << button.object->Path() << "\" lies under \""
+                                  << over.object->Path() << "\"";
+            }
+        }
     }
 
     void Inspect(platform::UISystem& ui, platform::Text& label, const std::string& path) {
@@ -346,6 +384,8 @@ class LabelInspector {
     std::string place_;
     std::set<std::string> checked_;
     std::set<std::string> shortButtons_;
+    std::set<std::string> covered_;
+    std::string scene_;
 };
 
 struct ScreenSize {
