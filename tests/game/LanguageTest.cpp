@@ -263,6 +263,13 @@ TEST(Language, EveryShippedCatalogueIsCompleteAndFitsAShopOrTaskLabel) {
     constexpr float kLabelWidth = 400, kLabelHeight = 90, kFontSize = 26;
     DejaVuSansBound bound;
     MetricsInUse metrics(bound);
+    std::vector<std::string> english;
+    {
+        std::ifstream in(fs::path(SPRINTWAY_ASSETS_DIR) / "resources/Texts/English.txt", std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            english.push_back(line);
+        english.emplace_back();  // what follows the last line feed
+    }
     for (const char* language :
          {"English", "Russian", "Indonesian", "Portuguese", "Turkish", "Spanish", "Polish"}) {
         SCOPED_TRACE(language);
@@ -286,6 +293,19 @@ TEST(Language, EveryShippedCatalogueIsCompleteAndFitsAShopOrTaskLabel) {
             EXPECT_LE(laid.width, kLabelWidth) << "id " << id << ": " << text;
             EXPECT_LE(laid.height, kLabelHeight)
                 << "id " << id << ": " << text << " (" << laid.lines.size() << " lines)";
+        }
+        // Every id has its own line in every catalogue, and a translation is not English left in place:
+        // a few words (Turbo, Menu, OK) may read the same.
+        const std::vector<std::string> lines = Language::actualText;
+        ASSERT_GE(lines.size(), english.size()) << "a line for every id";
+        size_t same = 0;
+        for (size_t id = 0; id + 1 < english.size(); ++id) {
+            EXPECT_FALSE(lines[id].empty()) << "id " << id;
+            EXPECT_EQ(lines[id].find('\r'), std::string::npos) << "id " << id;
+            same += lines[id] == english[id];
+        }
+        if (std::string(language) != "English") {
+            EXPECT_LT(same * 10, english.size()) << same << " lines as in English";
         }
         for (const char* font : {"Texts/v_CCZoinks", "Texts/RU", "Texts/EN"})
             EXPECT_NE(platform::Resources::Get().Load<platform::FontAsset>(font), nullptr) << font;
