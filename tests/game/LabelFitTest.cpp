@@ -327,6 +327,28 @@ class LabelInspector {
         for (const platform::UITextRun& run : list.RunsOf(*mine))
             drawn += VisibleCharacters(run.text);
         EXPECT_EQ(drawn, VisibleCharacters(label.PlainText())) << where << ": lines are cut off";
+        // A line may only end where the text has a space or a line break, never inside a word.
+        const auto runs = list.RunsOf(*mine);
+        int lines = runs.empty() ? 0 : 1;
+        for (size_t i = 1; i < runs.size(); ++i) {
+            if (runs[i].origin.y == runs[i - 1].origin.y) continue;
+            ++lines;
+            const std::string_view before = runs[i - 1].text, after = runs[i].text;
+            if (before.empty() || after.empty()) continue;
+            const bool inWord = !std::isspace(static_cast<unsigned char>(before.back())) &&
+                                !std::isspace(static_cast<unsigned char>(after.front())) &&
+                                before.data() + before.size() == after.data();
+            EXPECT_FALSE(inWord) << where << ": breaks a word between \"" << before << "\" and \"" << after
+                                 << "\"";
+        }
+        // A button's label that takes one line in English takes one line in every language.
+        if (label.Object().Parent() && label.Object().Parent()->GetBehaviour<platform::Button>()) {
+            if (language == "English" || language == "as shown")
+                englishLines_ = lines;
+            else if (englishLines_ == 1) {
+                EXPECT_EQ(lines, 1) << where << ": a button's label wraps";
+            }
+        }
         if (ink.Empty()) return;
         auto outside = [&](const platform::Rect& box) {
             return ink.x0 < box.x - kTolerancePx || ink.x1 > box.XMax() + kTolerancePx ||
@@ -385,6 +407,7 @@ class LabelInspector {
     std::set<std::string> checked_;
     std::set<std::string> shortButtons_;
     std::set<std::string> covered_;
+    int englishLines_ = 0;  // of the label being inspected, in English
     std::string scene_;
 };
 
