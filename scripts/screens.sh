@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates docs/screens/: every screen of the game at 1280x720 and at 800x480, each drawn by the
-# release build in a real window under Xvfb (software GL) from scripted input at the fixed frame time.
+# release build in a real window under Xvfb (software GL) from scripted input at the fixed frame time,
+# and the shop, the game over and the settings again in Russian and Polish (shop-ru-1280x720.png).
+# Names given (scripts/screens.sh shop-ru settings) draw only those screens.
 # A run with a power-up is found first headless: the bot plays until the trace shows one active, and
 # the window then stops a moment later on the same frame-for-frame run.
 set -euo pipefail
@@ -8,10 +10,13 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target sprintway servertime
-exec python3 - build/release/app/sprintway/sprintway docs/screens build/release/app/servertime/servertime <<'PY'
+exec python3 - build/release/app/sprintway/sprintway docs/screens build/release/app/servertime/servertime "$@" <<'PY'
 import atexit, json, os, shutil, subprocess, sys, tempfile, time
 
 exe, out, server = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3])
+only = set(sys.argv[4:])
+def wanted(name):
+    return not only or name in only
 os.makedirs(out, exist_ok=True)
 work = tempfile.mkdtemp(prefix="sprintway-screens-")
 SIZES = [(1280, 720), (800, 480)]
@@ -71,18 +76,26 @@ SHOTS = [
     ("story-map", ["--scene", "map"], 120, None),
 ]
 for road in ["City", "Village", "Hutor"]:
-    SHOTS.append(("run-" + road.lower(), ["--scene", "Game_Runner", "--road", road, "--bot"],
-                  power_up_frame(road), None))
+    if wanted("run-" + road.lower()):
+        SHOTS.append(("run-" + road.lower(), ["--scene", "Game_Runner", "--road", road, "--bot"],
+                      power_up_frame(road), None))
+SHOTS = [shot + ("en_US.UTF-8",) for shot in SHOTS]
+# The longest translations, through the device's language.
+for code, locale in [("ru", "ru_RU.UTF-8"), ("pl", "pl_PL.UTF-8")]:
+    SHOTS += [(f"{name}-{code}", args, frames, lines, locale)
+              for name, args, frames, lines, _ in SHOTS[:] if name in ("shop", "game-over", "settings")]
 
 failed = False
-for name, args, frames, lines in SHOTS:
+for name, args, frames, lines, locale in [shot for shot in SHOTS if wanted(shot[0])]:
     for w, h in SIZES:
         extra = ["--input", script(name, lines)] if lines else []
         png = os.path.join(out, f"{name}-{w}x{h}.png")
         cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24"] + game(
             args + extra + ["--width", str(w), "--height", str(h), "--frames", str(frames), "--screenshot", png],
             f"{name}-{w}")
-        r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+        env["LC_ALL"] = locale
+        r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
         if r.returncode != 0 or not os.path.exists(png):
             failed = True
             print(f"screens: {name} at {w}x{h} failed:\n{r.stderr}", file=sys.stderr)

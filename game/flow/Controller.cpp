@@ -17,6 +17,7 @@
 #include "game/flow/Leaderboard.h"
 #include "game/flow/QuitDialog.h"
 #include "game/flow/StaticParams.h"
+#include "game/lang/Language.h"
 #include "game/runner/OnPlayerGod.h"
 #include "game/runner/PlayerMoveVer3.h"
 #include "game/settings/GameSettings.h"
@@ -321,7 +322,9 @@ void Controller::SetLoadingProgress() {
         glm::vec3 s = bar->Object().LocalScale();
         bar->Object().SetLocalScale(glm::vec3(loadPercent * 0.01f, s.y, s.z));
     }
-    if (textLoading) textLoading->text = "Loading... " + std::to_string(loadPercent) + "%";
+    if (textLoading)
+        textLoading->text =
+            Language::Translate(TextMessage::loading) + " " + std::to_string(loadPercent) + "%";
     progressShown.Raise(loadPercent);
 }
 
@@ -570,8 +573,9 @@ void Controller::IeGameOver() {
     if (StaticParams::score > static_cast<float>(StoredValues::GetInt("BestScore")))
         StoredValues::SetInt("BestScore", score);
     if (textScoreGameOver)
-        textScoreGameOver->text = "Score: " + std::to_string(score) +
-                                  "\nBest: " + std::to_string(StoredValues::GetInt("BestScore"));
+        textScoreGameOver->text = Language::Translate(TextMessage::scoreLabel) + " " + std::to_string(score) +
+                                  "\n" + Language::Translate(TextMessage::bestLabel) + " " +
+                                  std::to_string(StoredValues::GetInt("BestScore"));
     if (ManagerAds* ads = ManagerAds::Instance.Get()) ads->LoadRewardedInterstitialAd();
     OnGameOver.Raise();
     if (TaskController* tasks = TaskController::instance.Get()) tasks->OnGameoverCheckCompletedTasks();
@@ -581,7 +585,7 @@ void Controller::IeGameOver() {
 
 void Controller::PanelUI_GameOverClock_OnButtonWatchVideo() {
     if (!AtGameOver()) return;
-    if (textScoreGameOver) textScoreGameOver->text = "Waiting for video...";
+    if (textScoreGameOver) textScoreGameOver->text = Language::Translate(TextMessage::waitingForVideo);
     if (PanelUI_GameOverClock* clock = PanelUI_GameOverClock::instance.Get()) clock->ShowHide(false);
     Show(goPanelGameover, true);
     if (ManagerAds* ads = ManagerAds::Instance.Get()) ads->ShowRewardedInterstitialAd();

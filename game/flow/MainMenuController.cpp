@@ -15,11 +15,16 @@ void Show(std::string_view label, TextMessage message) {
 
 }  // namespace
 
+void MainMenuController::ShowNotes() {
+    if (platform::StoredValues::GetInt("keys") < 100) Show("TextTaskOfGame", TextMessage::TaskFreeTrellik);
+    if (platform::Device::SystemMemoryMB() < 512) Show("TextMemoryAttention", TextMessage::Attention);
+}
+
 void MainMenuController::OnFirstFrame() {
     if (PanelMainMenu::instance) PanelMainMenu::instance->ShowHide(true);
-    if (platform::StoredValues::GetInt("keys") < 100) Show("TextTaskOfGame", TextMessage::TaskFreeTrellik);
+    ShowNotes();
+    Language::OnLanguageChanged.Connect(this, &MainMenuController::ShowNotes);
     if (platform::Device::SystemMemoryMB() < 512) {
-        Show("TextMemoryAttention", TextMessage::Attention);
         if (!platform::StoredValues::HasKey("giftForPass")) {
             platform::StoredValues::SetInt("keys", platform::StoredValues::GetInt("keys") + 34);
             platform::StoredValues::SetInt("giftForPass", 1);

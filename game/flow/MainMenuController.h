@@ -7,4 +7,8 @@
 class MainMenuController : public platform::Behaviour {
   public:
     void OnFirstFrame() override;
+
+  private:
+    // Again in a language picked on the menu.
+    void ShowNotes();
 };

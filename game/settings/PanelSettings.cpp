@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/flow/Helpers.h"
+#include "game/lang/Language.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
@@ -16,7 +17,8 @@ using platform::Key;
 namespace {
 
 constexpr const char* kRows[] = {"RowKeyLeft", "RowKeyRight", "RowKeyJump", "RowKeyRoll"};
-constexpr const char* kActionLabels[] = {"Left", "Right", "Jump", "Roll"};
+constexpr TextMessage kActionLabels[] = {TextMessage::keyLeft, TextMessage::keyRight, TextMessage::keyJump,
+                                         TextMessage::keyRoll};
 
 std::string KeyLabel(Key k) {
     switch (k) {
@@ -35,6 +37,10 @@ std::string KeyLabel(Key k) {
     }
 }
 
+std::string OnOff(bool on) {
+    return Language::Translate(on ? TextMessage::on : TextMessage::off);
+}
+
 // Volumes move in tenths and land on them, so ten presses always reach silence.
 float Stepped(float volume, float step) {
     return std::clamp(std::round((volume + step) * 10) / 10, 0.0f, 1.0f);
@@ -51,6 +57,7 @@ void PanelSettings::OnCreate() {
     Connect("Card/RowFullscreen/ButtonValue", &PanelSettings::SwitchFullscreen);
     Connect("Card/RowWindow/ButtonValue", &PanelSettings::NextWindowSize);
     Connect("Card/RowMotion/ButtonValue", &PanelSettings::SwitchMotion);
+    Connect("Card/RowLanguage/ButtonValue", &PanelSettings::NextLanguage);
     Connect("Card/ButtonResetKeys", &PanelSettings::ResetKeys);
     Connect("Card/ButtonCloseSettings", &PanelSettings::Close);
     Connect("Card/RowKeyLeft/ButtonKey0", &PanelSettings::Capture<0, 0>);
@@ -66,6 +73,7 @@ void PanelSettings::OnCreate() {
         open->onClick.Connect([] {
             if (PanelSettings* p = instance.Get()) p->Show(true);
         });
+    Language::OnLanguageChanged.Connect(this, &PanelSettings::ShowValues);
     Show(false);
 }
 
@@ -108,12 +116,14 @@ void PanelSettings::ShowValues() {
     ShowVolume("RowMusic", GameSettings::musicVolume);
     ShowVolume("RowEffects", GameSettings::effectsVolume);
     if (platform::Text* t = Label("Card/RowFullscreen/ButtonValue/Label"))
-        t->text = GameSettings::fullscreen ? "On" : "Off";
+        t->text = OnOff(GameSettings::fullscreen);
     if (platform::Text* t = Label("Card/RowWindow/ButtonValue/Label"))
         t->text =
             std::to_string(GameSettings::windowWidth) + " × " + std::to_string(GameSettings::windowHeight);
     if (platform::Text* t = Label("Card/RowMotion/ButtonValue/Label"))
-        t->text = GameSettings::reducedMotion ? "On" : "Off";
+        t->text = OnOff(GameSettings::reducedMotion);
+    if (platform::Text* t = Label("Card/RowLanguage/ButtonValue/Label"))
+        t->text = Language::NativeName(Language::sLanguage);
     for (int a = 0; a < GameSettings::kActions; ++a)
         for (int s = 0; s < GameSettings::kSlots; ++s) {
             std::string path = std::string("Card/") + kRows[a] + "/ButtonKey" + std::to_string(s) + "/Label";
@@ -171,6 +181,14 @@ void PanelSettings::SwitchMotion() {
     ShowValues();
 }
 
+void PanelSettings::NextLanguage() {
+    const std::vector<std::string>& choices = Language::Choices();
+    size_t next = 0;
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (choices[i] == Language::sLanguage) next = (i + 1) % choices.size();
+    Language::SetLanguage(choices[next]);
+}
+
 void PanelSettings::ResetKeys() {
     capturing_ = false;
     GameSettings::ResetKeys();
@@ -187,7 +205,7 @@ void PanelSettings::StartCapture(KeyAction action, int slot) {
     captureSlot_ = slot;
     captureFrame_ = platform::Time::FrameCount();
     ShowValues();
-    Hint(std::string("Press a key for ") + kActionLabels[int(action)] + " (Esc: keep it)");
+    Hint(Language::Format(TextMessage::pressAKeyFor, {Language::Translate(kActionLabels[int(action)])}));
 }
 
 void PanelSettings::OnFrame() {
@@ -201,7 +219,7 @@ void PanelSettings::OnFrame() {
     for (int k = int(Key::None) + 1; k < int(Key::Count); ++k) {
         if (!Input::KeyPressed(Key(k))) continue;
         if (GameSettings::IsReserved(Key(k))) {
-            Hint(std::string(Input::KeyName(Key(k))) + " belongs to the game: try another key");
+            Hint(Language::Format(TextMessage::keyReserved, {Input::KeyName(Key(k))}));
             return;
         }
         GameSettings::Bind(captureAction_, captureSlot_, Key(k));

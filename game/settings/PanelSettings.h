@@ -1,6 +1,6 @@
 // The settings panel of the main menu and the pause panel: music and effects volume, fullscreen,
-// window size, reduced motion and the keys of the runner's four actions. A key button waits for the
-// next key pressed (Escape gives up); the one it replaces stops driving the action.
+// window size, reduced motion, the language and the keys of the runner's four actions. A key button waits for
+// the next key pressed (Escape gives up); the one it replaces stops driving the action.
 #pragma once
 
 #include <string_view>
@@ -43,6 +43,7 @@ class PanelSettings : public platform::Behaviour {
     void SwitchFullscreen();
     void NextWindowSize();
     void SwitchMotion();
+    void NextLanguage();
     void ResetKeys();
     void Close();
     void StartCapture(KeyAction action, int slot);

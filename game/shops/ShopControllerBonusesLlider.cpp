@@ -3,6 +3,7 @@
 #include "game/audio/SoundEffectsController.h"
 #include "game/audio/UiSounds.h"
 #include "game/flow/Helpers.h"
+#include "game/lang/Language.h"
 #include "game/shops/ShopLookup.h"
 #include "platform/core/Objects.h"
 #include "platform/core/TextUtil.h"
@@ -91,7 +92,7 @@ void ShopControllerBonusesLlider::RefreshPanel() {
         if (!row.textPrice) continue;
         const OnBonusForShop* item = row.thisItem_OnBonusForShop.Get();
         if (level >= int32_t(row.list_levels.size()))
-            row.textPrice->text = "Max";
+            row.textPrice->text = Language::Translate(TextMessage::max);
         else if (item && level >= 0 && size_t(level) < item->prices.size())
             row.textPrice->text = std::to_string(item->prices[size_t(level)]);
         else
@@ -110,7 +111,7 @@ void ShopControllerBonusesLlider::Buy(const std::string& name) {
     int32_t price = item.prices[size_t(level)];
     int32_t money = StoredValues::GetInt("money");
     if (money < price) {
-        if (row->textPrice) row->textPrice->text = "No Money";
+        if (row->textPrice) row->textPrice->text = Language::Translate(TextMessage::notEnoughMoney);
         CallLater(&ShopControllerBonusesLlider::RefreshPanel, kNoMoneySeconds);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundEffectsController.h"
 #include "game/flow/Helpers.h"
+#include "game/lang/Language.h"
 #include "game/tasks/EZ_Time.h"
 #include "game/tasks/TaskPicture.h"
 #include "platform/core/TypeRegistry.h"
@@ -115,16 +116,13 @@ void TaskController::BackPressed() {
 }
 
 std::string TaskController::LongDate(const platform::DateTime& date) {
-    static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                       "Thursday", "Friday", "Saturday"};
-    static const char* const months[] = {"January",   "February", "March",    "April",
-                                         "May",       "June",     "July",     "August",
-                                         "September", "October",  "November", "December"};
     // 1 January of year 1 was a Monday.
     const int64_t daysSinceStart = date.Date().TotalSeconds() / (24 * 60 * 60);
     const int weekday = static_cast<int>((daysSinceStart + 1) % 7);
-    return std::string(days[weekday]) + ", " + months[date.Month() - 1] + " " + std::to_string(date.Day()) +
-           ", " + std::to_string(date.Year());
+    const auto day = TextMessage(int(TextMessage::daySunday) + weekday);
+    const auto month = TextMessage(int(TextMessage::monthJanuary) + date.Month() - 1);
+    return Language::Format(TextMessage::longDate, {Language::Translate(day), Language::Translate(month),
+                                                    std::to_string(date.Day()), std::to_string(date.Year())});
 }
 
 void TaskController::Register() {

@@ -6,6 +6,7 @@
 #include "game/flow/Controller.h"
 #include "game/flow/Helpers.h"
 #include "game/flow/StaticParams.h"
+#include "game/lang/Language.h"
 #include "game/settings/PanelSettings.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -36,6 +37,7 @@ void PauseController::OnCreate() {
     OnClick("ButtonPauseSound", this, &PauseController::SwitchSound);
     OnClick("ButtonPauseSettings", this, &PauseController::OpenSettings);
     OnClick("ButtonPauseShop", this, &PauseController::BackToShop);
+    Language::OnLanguageChanged.Connect(this, &PauseController::ShowSound);
     Show(goPanelPause, false);
     Show(goCountdown, false);
 }
@@ -123,7 +125,8 @@ void PauseController::SwitchSound() {
 }
 
 void PauseController::ShowSound() {
-    if (platform::Text* t = textSound.Get()) t->text = StaticParams::isSound ? "Sound: On" : "Sound: Off";
+    if (platform::Text* t = textSound.Get())
+        t->text = Language::Translate(StaticParams::isSound ? TextMessage::soundOn : TextMessage::soundOff);
 }
 
 void PauseController::OpenSettings() {

@@ -2,8 +2,9 @@
 
 namespace platform {
 
-float FaceMetrics::Advance(std::string_view, char32_t c, float size, bool) const {
-    return face_.Get(c).advance * size;
+float FaceMetrics::Advance(std::string_view, char32_t c, float size, bool bold) const {
+    const FontFace& face = bold && bold_ && !bold_->Glyphs().empty() ? *bold_ : face_;
+    return face.Get(c).advance * size;
 }
 
 float FaceMetrics::LineHeight(std::string_view, float size) const {

@@ -3,11 +3,12 @@
 #include <fmt/format.h>
 #include <bit>
 
+#include "platform/core/Log.h"
 #include "platform/frontend/MeshBuffers.h"
 
 namespace platform {
 
-Graphics::Graphics() : world_(meshes_), ui_(font_, atlas_) {}
+Graphics::Graphics() : world_(meshes_), ui_(font_, bold_, atlas_) {}
 
 Graphics::~Graphics() {
     Release();
@@ -15,7 +16,14 @@ Graphics::~Graphics() {
 
 bool Graphics::LoadFont(const std::filesystem::path& file, std::string& error) {
     atlasBuilt_ = false;
-    return font_.Load(file, error);
+    if (!font_.Load(file, error)) return false;
+    std::filesystem::path boldFile = file.parent_path() / "DejaVuSans-Bold.ttf";
+    std::error_code ec;
+    std::string boldError;
+    if (std::filesystem::exists(boldFile, ec) && !bold_.Load(boldFile, boldError))
+        Log::Warning("The bold face \"{}\" did not load ({}): bold text is drawn thicker instead",
+                     boldFile.string(), boldError);
+    return true;
 }
 
 bool Graphics::Create(GlFlavour flavour, std::string& error) {
@@ -24,7 +32,7 @@ bool Graphics::Create(GlFlavour flavour, std::string& error) {
         return false;
     }
     // Packed here rather than at loading, so that the font's bitmaps bake while the window opens.
-    if (!atlasBuilt_ && !atlas_.Build(font_, error)) return false;
+    if (!atlasBuilt_ && !atlas_.Build(font_, error, &bold_)) return false;
     atlasBuilt_ = true;
     flavour_ = flavour;
     meshes_.CreateAll();

@@ -27,7 +27,8 @@ class Graphics {
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
-    // Loads the font (CPU only); can run before there is a context.
+    // Loads the font (CPU only), and its bold face from "DejaVuSans-Bold.ttf" beside it when that is
+    // there; can run before there is a context.
     bool LoadFont(const std::filesystem::path& file, std::string& error);
     // Makes every GL object; needs a current context with loaded entry points.
     bool Create(GlFlavour flavour, std::string& error);
@@ -46,6 +47,8 @@ class Graphics {
     WorldDrawer& World() { return world_; }
     UiDrawer& Ui() { return ui_; }
     const FontFace& GetFont() const { return font_; }
+    // Empty (no glyphs) when the bold file was missing or bad.
+    const FontFace& GetBoldFont() const { return bold_; }
 
     // The frame drawn so far as RGBA rows, bottom row first.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
@@ -53,7 +56,7 @@ class Graphics {
     static std::string TakeErrors();
 
   private:
-    FontFace font_;
+    FontFace font_, bold_;
     UiAtlas atlas_;
     bool atlasBuilt_ = false;
     MeshStore meshes_;

@@ -27,8 +27,11 @@ FontBitmap CircleBitmap() {
 
 }  // namespace
 
-bool UiAtlas::Build(const FontFace& font, std::string& error) {
+bool UiAtlas::Build(const FontFace& font, std::string& error, const FontFace* bold) {
     const auto& glyphs = font.Glyphs();
+    static const std::vector<FontGlyph> none;
+    bold_ = bold && !bold->Glyphs().empty() ? bold : nullptr;
+    const auto& boldGlyphs = bold_ ? bold_->Glyphs() : none;
     FontBitmap solid;
     solid.width = solid.height = kSolidSize;
     solid.pixels.assign(size_t(kSolidSize * kSolidSize), 255);
@@ -36,6 +39,8 @@ bool UiAtlas::Build(const FontFace& font, std::string& error) {
 
     std::vector<const FontBitmap*> bitmaps;
     for (const FontGlyph& g : glyphs)
+        bitmaps.push_back(&g.bitmap);
+    for (const FontGlyph& g : boldGlyphs)
         bitmaps.push_back(&g.bitmap);
     bitmaps.push_back(&solid);
     bitmaps.push_back(&circle);
@@ -54,6 +59,7 @@ bool UiAtlas::Build(const FontFace& font, std::string& error) {
         width_ = height_ = size;
         pixels_.assign(size_t(size) * size_t(size), 0);
         glyphs_.assign(glyphs.size(), AtlasRect{});
+        boldGlyphs_.assign(boldGlyphs.size(), AtlasRect{});
         for (size_t i = 0; i < rects.size(); ++i) {
             const FontBitmap& b = *bitmaps[i];
             int x0 = rects[i].x + kGap, y0 = rects[i].y + kGap;
@@ -65,6 +71,8 @@ bool UiAtlas::Build(const FontFace& font, std::string& error) {
                         float(y0 + b.height) / float(size)};
             if (i < glyphs.size())
                 glyphs_[i] = r;
+            else if (i < glyphs.size() + boldGlyphs.size())
+                boldGlyphs_[i - glyphs.size()] = r;
             else if (&b == &solid)
                 // Sample the block's middle only, so its edges never blend with the gap.
                 solid_ = {r.u0 + 2.0f / float(size), r.vTop + 2.0f / float(size), r.u1 - 2.0f / float(size),

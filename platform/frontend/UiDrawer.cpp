@@ -48,8 +48,8 @@ uint8_t Byte(float v) {
 
 }  // namespace
 
-UiDrawer::UiDrawer(const FontFace& font, const UiAtlas& atlas)
-    : font_(font), atlas_(atlas), shader_("ui", kVertex, kFragment, {"uScreen", "uAtlas"}) {
+UiDrawer::UiDrawer(const FontFace& font, const FontFace& bold, const UiAtlas& atlas)
+    : font_(font), bold_(bold), atlas_(atlas), shader_("ui", kVertex, kFragment, {"uScreen", "uAtlas"}) {
     vertices_.reserve(4096);
     indices_.reserve(6144);
     batches_.reserve(64);
@@ -228,10 +228,10 @@ void UiDrawer::DrawGradientRect(const PixelRect& rect, float radius, Color from,
         }
 }
 
-void UiDrawer::Glyph(const FontGlyph& g, float x, float baseline, float size, Color color, uint8_t edge,
-                     float slant) {
+void UiDrawer::Glyph(const FontFace& face, const FontGlyph& g, float x, float baseline, float size,
+                     Color color, uint8_t edge, float slant) {
     if (g.bitmap.pixels.empty()) return;
-    const AtlasRect& r = atlas_.GlyphRect(font_, g);
+    const AtlasRect& r = atlas_.GlyphRect(face, g);
     float y0 = baseline + g.bottom * size, y1 = baseline + g.top * size;
     // Slanting about the baseline: the bottom edge moves left as much as it is below it.
     float shift = slant * (y0 - baseline);
@@ -242,19 +242,22 @@ void UiDrawer::Glyph(const FontGlyph& g, float x, float baseline, float size, Co
 void UiDrawer::DrawText(const GlyphLayout& layout) {
     float size = layout.Size();
     for (const PlacedGlyph& p : layout.Glyphs())
-        Glyph(*p.glyph, p.x, p.baseline, size, p.color, 128, 0);
+        Glyph(font_, *p.glyph, p.x, p.baseline, size, p.color, 128, 0);
 }
 
 void UiDrawer::DrawRun(std::string_view text, float x, float baseline, float size, Color color, bool bold,
                        bool italic) {
     if (font_.Glyphs().empty() || color.a <= 0) return;
-    uint8_t edge = bold ? 104 : 128;
+    // Without a bold face of its own, bold is the regular face drawn thicker.
+    const bool ownBold = bold && !bold_.Glyphs().empty();
+    const FontFace& face = ownBold ? bold_ : font_;
+    uint8_t edge = bold && !ownBold ? 104 : 128;
     float slant = italic ? 0.2f : 0;
     for (size_t i = 0; i < text.size();) {
         char32_t cp = NextCodePoint(text, i);
         if (cp == '\n' || cp == '\r') continue;
-        const FontGlyph& g = font_.Get(cp);
-        Glyph(g, x, baseline, size, color, edge, slant);
+        const FontGlyph& g = face.Get(cp);
+        Glyph(face, g, x, baseline, size, color, edge, slant);
         x += g.advance * size;
     }
 }

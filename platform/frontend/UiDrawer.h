@@ -19,7 +19,8 @@ namespace platform {
 
 class UiDrawer {
   public:
-    UiDrawer(const FontFace& font, const UiAtlas& atlas);
+    // Bold runs draw from `bold` when it has loaded, else from `font` with a thicker outline.
+    UiDrawer(const FontFace& font, const FontFace& bold, const UiAtlas& atlas);
     ~UiDrawer();
 
     bool Create(GlFlavour flavour, std::string& error);
@@ -35,7 +36,8 @@ class UiDrawer {
     // One line at a baseline position, kerned, for overlays that do no layout.
     void DrawText(std::string_view text, float x, float baseline, float size, Color color);
     // A run placed by someone else's layout: advances only, so it lands where that layout measured it.
-    // Bold thickens the outline and italic slants it; both keep the regular advances.
+    // Bold draws from the bold face with its advances (which the layout's metrics measure too); italic
+    // slants the outline.
     void DrawRun(std::string_view text, float x, float baseline, float size, Color color, bool bold = false,
                  bool italic = false);
     // Clip what follows to the rectangle, within any clip already pushed.
@@ -70,11 +72,12 @@ class UiDrawer {
     RoundedGrid Rounded(const PixelRect& rect, float radius) const;
     void QuadColors(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                     const Color (&corners)[4]);
-    void Glyph(const FontGlyph& g, float x, float baseline, float size, Color color, uint8_t edge,
-               float slant);
+    void Glyph(const FontFace& face, const FontGlyph& g, float x, float baseline, float size, Color color,
+               uint8_t edge, float slant);
     void StartBatch();
 
     const FontFace& font_;
+    const FontFace& bold_;
     const UiAtlas& atlas_;
     ShaderProgram shader_;
     GlTexture texture_;

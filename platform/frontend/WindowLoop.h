@@ -56,7 +56,7 @@ class WindowLoop {
     WindowOptions options_;
     GameWindow window_;
     Graphics graphics_;
-    FaceMetrics metrics_{graphics_.GetFont()};
+    FaceMetrics metrics_{graphics_.GetFont(), &graphics_.GetBoldFont()};
     RenderModelDrawer renderModel_;
     UiModelDrawer uiModel_;
     std::unique_ptr<SoundOutput> sound_;

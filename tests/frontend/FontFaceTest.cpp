@@ -28,6 +28,18 @@ const FontFace& Face() {
     return face;
 }
 
+const FontFace& BoldFace() {
+    static FontFace face;
+    static bool loaded = [] {
+        std::string error;
+        bool ok = face.Load(SPRINTWAY_BUILD_BOLD_FONT, error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }();
+    EXPECT_TRUE(loaded);
+    return face;
+}
+
 TEST(FontFaceTest, CoversLatinLatin1AndCyrillic) {
     const FontFace& face = Face();
     for (auto [first, last] :
@@ -204,6 +216,23 @@ TEST(FaceMetricsTest, GivesTheUiLayoutTheRealAdvances) {
     ASSERT_EQ(layout.Glyphs().size(), 3u);
     EXPECT_FLOAT_EQ(layout.Glyphs()[2].x,
                     metrics.Advance("", 'A', 30, false) + metrics.Advance("", 'V', 30, false));
+}
+
+// Bold is a face of its own, wider than the regular one: laid out with its advances it lands where it
+// is drawn.
+TEST(FaceMetricsTest, BoldTextIsMeasuredWithTheBoldFacesAdvances) {
+    const FontFace& bold = BoldFace();
+    ASSERT_FALSE(bold.Glyphs().empty());
+    platform::FaceMetrics metrics(Face(), &bold);
+    for (char32_t c : {U'm', U'i', U'Ж', U'W'}) {
+        EXPECT_FLOAT_EQ(metrics.Advance("DejaVuSans", c, 20, true), bold.Get(c).advance * 20);
+        EXPECT_FLOAT_EQ(metrics.Advance("DejaVuSans", c, 20, false), Face().Get(c).advance * 20);
+    }
+    EXPECT_GT(bold.MeasureLine("Play 10 minutes", 20), Face().MeasureLine("Play 10 minutes", 20));
+    FontFace missing;
+    platform::FaceMetrics fallback(Face(), &missing);
+    EXPECT_FLOAT_EQ(fallback.Advance("", U'm', 20, true), Face().Get(U'm').advance * 20)
+        << "without a bold face, bold keeps the regular advances";
 }
 
 }  // namespace

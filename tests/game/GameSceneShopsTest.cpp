@@ -9,6 +9,7 @@
 #include "game/shops/OnBonusForShop.h"
 #include "game/shops/ShopControllerPlayers.h"
 #include "platform/core/Resources.h"
+#include "platform/render/Camera.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -103,7 +104,7 @@ TEST(GameSceneShops, AnUpgradeStoresTheDurationThePowerUpWillRead) {
     EXPECT_TRUE(Helpers::Find("ShopElement_magnet")->FindChild("Level_2")->ActiveSelf() ||
                 Helpers::Find("ShopElement_magnet")->Child(1)->ActiveSelf());
     game.Click("ButtonBuy_magnet");
-    EXPECT_EQ(label->text, "No Money");
+    EXPECT_EQ(label->text, "Not enough money!");
     EXPECT_EQ(StoredValues::GetInt("magnet_level"), 2);
 }
 
@@ -145,3 +146,30 @@ TEST_P(ShopTextsFit, EveryShopTextOfEveryLanguageFitsThePriceLabel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopTextsFit, ::testing::Values(Screen{1280, 720}, Screen{800, 480}));
+
+// A character stepped away from runs off the screen, in both directions and at both sizes, rather than
+// waiting at its edge behind the step buttons.
+TEST(GameSceneShops, TheCharacterSteppedAwayFromLeavesTheScreen) {
+    for (auto [w, h] : {std::pair{1280, 720}, {800, 480}}) {
+        for (const char* button : {"ButtonPrev_players", "ButtonNext_players"}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + button);
+            GameOptions options;
+            options.screenWidth = w;
+            options.screenHeight = h;
+            GameHarness game(options);
+            LoadToShop(game);
+            ShopControllerPlayers& shop = *ShopControllerPlayers::instance;
+            SceneObject* outgoing = shop.list_Players[size_t(shop.sliderCounter)].Get();
+            ASSERT_NE(outgoing, nullptr);
+            game.Click(button);
+            game.StepSeconds(3);
+            Camera* camera = Camera::Main();
+            ASSERT_NE(camera, nullptr);
+            // Its nearer side, half a runner's width in from its middle.
+            glm::vec3 at = outgoing->Position();
+            at.x += at.x > 0 ? -0.6f : 0.6f;
+            const glm::vec3 screen = camera->WorldToScreenPoint(at);
+            EXPECT_TRUE(screen.x < 0 || screen.x > float(w)) << "still on screen at x = " << screen.x;
+        }
+    }
+}

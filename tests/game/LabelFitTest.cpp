@@ -1,30 +1,33 @@
-// Every label that code fills must fit its box in every shipped language, at 1280x720 and 800x480.
-// The game is played headless through its screens with the real font's metrics; each label seen on
-// screen with a text that no data file gives it is one that code set. The catalogue lines in what it
-// shows are found by matching the English catalogue, and the label is laid out again with each
-// language's lines in their place: the text must stay inside its rectangle (and any mask), lose no
-// line, and not run into another label. Buttons on screen must be at least 48 px high at 720p.
+// Every label must fit its box in every shipped language, at 1280x720 and 800x480. The game is played
+// headless through its screens with the real font's metrics. A label that names its text id is laid out
+// again with each language's line; in a label filled by code, the catalogue lines in what it shows are
+// found by matching the English catalogue and replaced by each language's. Either way the text must stay
+// inside its rectangle (and any mask), lose no line, and not run into another label; in Russian the
+// labels that take the Cyrillic font are laid out in it. Buttons on screen must be at least 48 px high
+// at 720p, and lie under no panel but one that takes the whole screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "game/flow/Controller.h"
 #include "game/flow/StaticParams.h"
+#include "game/lang/LabelText.h"
 #include "game/lang/Language.h"
 #include "game/lang/TextMessage.h"
 #include "platform/core/Objects.h"
+#include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/frontend/FaceMetrics.h"
 #include "platform/frontend/FontFace.h"
 #include "platform/input/Input.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontAsset.h"
 #include "platform/ui/ScreenTarget.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
@@ -37,7 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCatalogueLines = static_cast<int>(kLastTextMessage) + 1;
 constexpr float kTolerancePx = 1.0f;
 // An image at least this opaque hides the texts it covers.
 constexpr float kHidingAlpha = 0.85f;
@@ -50,28 +52,13 @@ std::string ReadFile(const fs::path& file) {
     return s.str();
 }
 
-// Every text a data file gives a label: a label showing anything else was filled by code.
-void CollectDataTexts(const nlohmann::json& j, std::set<std::string>& out) {
-    if (j.is_object()) {
-        for (auto& [key, value] : j.items()) {
-            if (key == "text" && value.is_string()) out.insert(value.get<std::string>());
-            CollectDataTexts(value, out);
-        }
-    } else if (j.is_array()) {
-        for (const auto& x : j)
-            CollectDataTexts(x, out);
-    }
-}
-
-const std::set<std::string>& DataTexts() {
-    static const std::set<std::string> texts = [] {
-        std::set<std::string> out;
-        for (auto& entry : fs::recursive_directory_iterator(SPRINTWAY_ASSETS_DIR))
-            if (entry.path().extension() == ".json")
-                CollectDataTexts(nlohmann::json::parse(ReadFile(entry.path()), nullptr, false), out);
-        return out;
+// The ids the English catalogue has a line for.
+int CatalogueLines() {
+    static const int lines = [] {
+        std::string text = ReadFile(fs::path(SPRINTWAY_ASSETS_DIR) / "resources/Texts/English.txt");
+        return int(std::count(text.begin(), text.end(), '\n'));
     }();
-    return texts;
+    return lines;
 }
 
 // Each language's lines as the game translates them.
@@ -96,7 +83,7 @@ const std::vector<Catalogue>& Catalogues() {
                 Language::actualText.push_back(text.substr(start, end - start));
             Language::actualText.push_back(text.substr(start));
             Catalogue c{file.stem().string(), {}};
-            for (int id = 0; id < kCatalogueLines; ++id)
+            for (int id = 0; id < CatalogueLines(); ++id)
                 c.lines.push_back(Language::Translate(TextMessage(id)));
             // English first: it is what the game shows while the screens are played.
             out.insert(c.language == "English" ? out.begin() : out.end(), std::move(c));
@@ -122,7 +109,7 @@ struct Piece {
 std::vector<Piece> CatalogueLinesIn(const std::string& shown) {
     const Catalogue& english = Catalogues().front();
     std::vector<int> ids;
-    for (int id = 0; id < kCatalogueLines; ++id)
+    for (int id = 0; id < CatalogueLines(); ++id)
         if (english.lines[size_t(id)].size() >= 2) ids.push_back(id);
     std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
         return english.lines[size_t(a)].size() > english.lines[size_t(b)].size();
@@ -236,32 +223,93 @@ class LabelInspector {
         for (const platform::UIDrawItem& item : list.items) {
             if (item.kind != platform::DrawKind::Text) continue;
             auto* text = const_cast<platform::Text*>(dynamic_cast<const platform::Text*>(item.graphic));
-            if (!text || DataTexts().count(text->text)) continue;
+            if (!text) continue;
             std::string path = text->Object().Path();
             if (checked_.insert(path + "\x1f" + Shape(text->text)).second) fresh.emplace_back(text, path);
         }
         for (auto& [text, path] : fresh)
             Inspect(ui, *text, path);
         if (height_ == 720) CheckButtons();
+        // A scene that has just loaded has had none of its steps yet: the next frame places it.
+        const std::string& scene = game_.engine.SceneName();
+        if (scene == scene_) CheckCovered(ui.BuildDrawList());
+        scene_ = scene;
+    }
+
+    // A button on screen must not lie under a panel drawn after it, unless a backing over the whole
+    // screen lies between them (a panel that takes the screen on purpose).
+    void CheckCovered(const platform::UIDrawList& list) {
+        std::vector<const platform::UIDrawItem*> order;
+        for (const platform::UICanvasDraw& c : list.canvases)
+            for (const platform::UIDrawItem& item : list.ItemsOf(c))
+                order.push_back(&item);
+        const float screenW = float(platform::Device::ScreenWidth()),
+                    screenH = float(platform::Device::ScreenHeight());
+        auto wholeScreen = [&](const platform::UIDrawItem& i) {
+            return i.kind == platform::DrawKind::Image && i.color.a >= 0.5f && i.rect.x <= 1 &&
+                   i.rect.y <= 1 && i.rect.XMax() >= screenW - 1 && i.rect.YMax() >= screenH - 1;
+        };
+        for (size_t b = 0; b < order.size(); ++b) {
+            const platform::UIDrawItem& button = *order[b];
+            if (button.kind != platform::DrawKind::Image || !button.object->GetBehaviour<platform::Button>())
+                continue;
+            for (size_t o = b + 1; o < order.size(); ++o) {
+                const platform::UIDrawItem& over = *order[o];
+                if (wholeScreen(over)) break;
+                if (over.kind != platform::DrawKind::Image || over.color.a < 0.5f) continue;
+                if (over.object->IsChildOf(*button.object)) continue;
+                float w =
+                    std::min(button.rect.XMax(), over.rect.XMax()) - std::max(button.rect.x, over.rect.x);
+                float h =
+                    std::min(button.rect.YMax(), over.rect.YMax()) - std::max(button.rect.y, over.rect.y);
+                if (w > 2 && h > 2 &&
+                    covered_.insert(button.object->Path() + " " + over.object->Path()).second)
+                    ADD_FAILURE() << place_ << ": button \"" << button.object->Path() << "\" lies under \""
+                                  << over.object->Path() << "\"";
+            }
+        }
     }
 
     void Inspect(platform::UISystem& ui, platform::Text& label, const std::string& path) {
         labelsSeen.insert(path);
         const std::string shown = label.text;
-        std::vector<Piece> pieces = CatalogueLinesIn(shown);
+        const std::string font = label.font;
+        const LabelText* named = label.Object().GetBehaviour<LabelText>();
+        std::vector<Piece> pieces = named ? std::vector<Piece>{} : CatalogueLinesIn(shown);
+        if (named) idsSeen.insert(int(named->id));
         for (const Piece& p : pieces)
             idsSeen.insert(p.id);
         std::set<std::string> variants;
         for (const Catalogue& c : Catalogues()) {
-            std::string text = pieces.empty() ? shown : InLanguage(shown, pieces, c);
-            if (!variants.insert(text).second) continue;
+            std::string text = shown;
+            if (named)
+                text = Formatted(*named, c.lines[size_t(named->id)]);
+            else if (!pieces.empty())
+                text = InLanguage(shown, pieces, c);
+            const bool cyrillic =
+                c.language == "Russian" && label.Object().Name().find("Text") != std::string::npos;
+            label.font = cyrillic ? CyrillicFace() : font;
+            if (!variants.insert(label.font + "\x1f" + text).second) continue;
             label.text = text;
             ui.Layout();
-            Check(ui.BuildDrawList(), label, path, pieces.empty() ? "as shown" : c.language);
+            const bool translated = named || !pieces.empty();
+            Check(ui.BuildDrawList(), label, path, translated ? c.language : "as shown");
         }
         label.text = shown;
+        label.font = font;
         ui.Layout();
         ui.BuildDrawList();
+    }
+
+    static std::string Formatted(const LabelText& named, const std::string& line) {
+        std::string text = named.format;
+        size_t at = text.find("{0}");
+        return at == std::string::npos ? line : text.replace(at, 3, line);
+    }
+
+    static std::string CyrillicFace() {
+        const auto* font = platform::Resources::Get().Load<platform::FontAsset>("Texts/v_CCZoinks");
+        return font ? font->face : "DejaVuSans";
     }
 
     void Check(const platform::UIDrawList& list, platform::Text& label, const std::string& path,
@@ -280,6 +328,28 @@ class LabelInspector {
         for (const platform::UITextRun& run : list.RunsOf(*mine))
             drawn += VisibleCharacters(run.text);
         EXPECT_EQ(drawn, VisibleCharacters(label.PlainText())) << where << ": lines are cut off";
+        // A line may only end where the text has a space or a line break, never inside a word.
+        const auto runs = list.RunsOf(*mine);
+        int lines = runs.empty() ? 0 : 1;
+        for (size_t i = 1; i < runs.size(); ++i) {
+            if (runs[i].origin.y == runs[i - 1].origin.y) continue;
+            ++lines;
+            const std::string_view before = runs[i - 1].text, after = runs[i].text;
+            if (before.empty() || after.empty()) continue;
+            const bool inWord = !std::isspace(static_cast<unsigned char>(before.back())) &&
+                                !std::isspace(static_cast<unsigned char>(after.front())) &&
+                                before.data() + before.size() == after.data();
+            EXPECT_FALSE(inWord) << where << ": breaks a word between \"" << before << "\" and \"" << after
+                                 << "\"";
+        }
+        // A button's label that takes one line in English takes one line in every language.
+        if (label.Object().Parent() && label.Object().Parent()->GetBehaviour<platform::Button>()) {
+            if (language == "English" || language == "as shown")
+                englishLines_ = lines;
+            else if (englishLines_ == 1) {
+                EXPECT_EQ(lines, 1) << where << ": a button's label wraps";
+            }
+        }
         if (ink.Empty()) return;
         auto outside = [&](const platform::Rect& box) {
             return ink.x0 < box.x - kTolerancePx || ink.x1 > box.XMax() + kTolerancePx ||
@@ -337,6 +407,9 @@ class LabelInspector {
     std::string place_;
     std::set<std::string> checked_;
     std::set<std::string> shortButtons_;
+    std::set<std::string> covered_;
+    int englishLines_ = 0;  // of the label being inspected, in English
+    std::string scene_;
 };
 
 struct ScreenSize {
@@ -348,6 +421,7 @@ class LabelFit : public ::testing::TestWithParam<ScreenSize> {
     static void SetUpTestSuite() {
         std::string error;
         ASSERT_TRUE(face_.Load(SPRINTWAY_BUILD_FONT, error)) << error;
+        ASSERT_TRUE(bold_.Load(SPRINTWAY_BUILD_BOLD_FONT, error)) << error;
         platform::FontMetrics::SetCurrent(&metrics_);
     }
     static void TearDownTestSuite() { platform::FontMetrics::SetCurrent(nullptr); }
@@ -361,7 +435,8 @@ class LabelFit : public ::testing::TestWithParam<ScreenSize> {
     }
 
     static inline platform::FontFace face_;
-    static inline platform::FaceMetrics metrics_{face_};
+    static inline platform::FontFace bold_;
+    static inline platform::FaceMetrics metrics_{face_, &bold_};
 };
 
 std::string SizeName(const ::testing::TestParamInfo<ScreenSize>& info) {
@@ -381,6 +456,12 @@ TEST_P(LabelFit, TheMenusLabelsFitInEveryLanguage) {
     ASSERT_TRUE(look.StepUntil([&game] { return game.engine.SceneName() == "mainmenu"; }, 600));
     look.Where("main menu");
     look.Step(90);
+    look.Click("ButtonSettings");
+    look.Where("settings from the menu");
+    look.Step(10);
+    look.Click("ButtonCloseSettings");
+    look.Where("main menu");
+    look.Step(10);
     look.Click("ButtonFreeRun");
     look.Where("level select");
     look.Step(60);
@@ -390,8 +471,10 @@ TEST_P(LabelFit, TheMenusLabelsFitInEveryLanguage) {
     look.Where("story map");
     ASSERT_TRUE(look.StepUntil([&game] { return game.engine.SceneName() == "map"; }, 600));
     look.Step(90);
-    EXPECT_TRUE(look.idsSeen.count(int(TextMessage::TaskFreeTrellik)));
-    EXPECT_TRUE(look.idsSeen.count(int(TextMessage::Attention)));
+    for (TextMessage id : {TextMessage::TaskFreeTrellik, TextMessage::Attention, TextMessage::runTheRoads,
+                           TextMessage::freeRun, TextMessage::keysHeader, TextMessage::language,
+                           TextMessage::hintHutor, TextMessage::storyMapTitle})
+        EXPECT_TRUE(look.idsSeen.count(int(id))) << "the menus never showed catalogue line " << int(id);
 }
 
 TEST_P(LabelFit, TheGameScenesLabelsFitInEveryLanguage) {
@@ -460,10 +543,27 @@ TEST_P(LabelFit, TheGameScenesLabelsFitInEveryLanguage) {
     look.ClickIfShown("ButtonSkipVideo");
     look.Where("back in the shop");
     look.Step(240);
-    for (TextMessage id :
-         {TextMessage::price, TextMessage::collect100Keys, TextMessage::crystalsNeed,
-          TextMessage::crystalsHave, TextMessage::notEnoughMoney, TextMessage::play20Games,
-          TextMessage::Play10min, TextMessage::taskDayPlay_play5daysAndGetBonus, TextMessage::crystalTask})
+    for (TextMessage id : {TextMessage::price,
+                           TextMessage::collect100Keys,
+                           TextMessage::crystalsNeed,
+                           TextMessage::crystalsHave,
+                           TextMessage::notEnoughMoney,
+                           TextMessage::play20Games,
+                           TextMessage::Play10min,
+                           TextMessage::taskDayPlay_play5daysAndGetBonus,
+                           TextMessage::crystalTask,
+                           TextMessage::loading,
+                           TextMessage::buy,
+                           TextMessage::powerUps,
+                           TextMessage::dailyTasks,
+                           TextMessage::pickAPart,
+                           TextMessage::soundOn,
+                           TextMessage::backToTheShop,
+                           TextMessage::gameOver,
+                           TextMessage::scoreLabel,
+                           TextMessage::watchAVideo,
+                           TextMessage::max,
+                           TextMessage::off})
         EXPECT_TRUE(look.idsSeen.count(int(id))) << "the shop never showed catalogue line " << int(id);
 }
 

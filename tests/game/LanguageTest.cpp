@@ -1,15 +1,19 @@
 // The language: which catalogue a device gets, how ids read, the Cyrillic font on the scene's labels,
-// and the shipped catalogues themselves (complete, and fitting their labels in every language).
+// the shipped catalogues themselves (complete, and fitting their labels in every language), and every
+// label of the scenes and templates taking its words from them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "game/lang/LabelText.h"
 #include "game/lang/Language.h"
+#include "platform/core/Objects.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/ui/FontAsset.h"
@@ -183,7 +187,8 @@ TEST(Language, LinesReadByIdWithLineBreaksOnlyWhereMarked) {
         {5, "Leftjojover"},
         {26, "Attention!\n\nLow memory"},
         {28, "28"},
-        {static_cast<int>(kLastTextMessage) + 1, "none"},  // past the last id
+        {29, ""},  // the part after the last line feed
+        {30, "none"},
         {-1, "none"},
         {1000, "none"},
     };
@@ -258,6 +263,13 @@ TEST(Language, EveryShippedCatalogueIsCompleteAndFitsAShopOrTaskLabel) {
     constexpr float kLabelWidth = 400, kLabelHeight = 90, kFontSize = 26;
     DejaVuSansBound bound;
     MetricsInUse metrics(bound);
+    std::vector<std::string> english;
+    {
+        std::ifstream in(fs::path(SPRINTWAY_ASSETS_DIR) / "resources/Texts/English.txt", std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            english.push_back(line);
+        english.emplace_back();  // what follows the last line feed
+    }
     for (const char* language :
          {"English", "Russian", "Indonesian", "Portuguese", "Turkish", "Spanish", "Polish"}) {
         SCOPED_TRACE(language);
@@ -282,8 +294,142 @@ TEST(Language, EveryShippedCatalogueIsCompleteAndFitsAShopOrTaskLabel) {
             EXPECT_LE(laid.height, kLabelHeight)
                 << "id " << id << ": " << text << " (" << laid.lines.size() << " lines)";
         }
+        // Every id has its own line in every catalogue, and a translation is not English left in place:
+        // a few words (Turbo, Menu, OK) may read the same.
+        const std::vector<std::string> lines = Language::actualText;
+        ASSERT_GE(lines.size(), english.size()) << "a line for every id";
+        size_t same = 0;
+        for (size_t id = 0; id + 1 < english.size(); ++id) {
+            EXPECT_FALSE(lines[id].empty()) << "id " << id;
+            EXPECT_EQ(lines[id].find('\r'), std::string::npos) << "id " << id;
+            same += lines[id] == english[id];
+        }
+        if (std::string(language) != "English") {
+            EXPECT_LT(same * 10, english.size()) << same << " lines as in English";
+        }
         for (const char* font : {"Texts/v_CCZoinks", "Texts/RU", "Texts/EN"})
             EXPECT_NE(platform::Resources::Get().Load<platform::FontAsset>(font), nullptr) << font;
         EXPECT_TRUE(game.Errors().empty());
+    }
+}
+
+namespace {
+
+// Whether a label's text, tags dropped (and, for a text that code may have set, the catalogue's lines
+// taken out), still has a word: one that no catalogue gives, so it would stay English in every language.
+std::string UntranslatedWord(std::string text, bool codeMaySet) {
+    for (size_t open; (open = text.find('<')) != std::string::npos;) {
+        size_t close = text.find('>', open);
+        if (close == std::string::npos) break;
+        text.erase(open, close - open + 1);
+    }
+    std::vector<std::string> lines;
+    for (int id = 0; codeMaySet; ++id) {
+        std::string line = Language::Translate(TextMessage(id));
+        if (line == "none") break;
+        lines.push_back(std::move(line));
+    }
+    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const std::string& line : lines)
+        for (size_t at; line.size() > 1 && (at = text.find(line)) != std::string::npos;)
+            text.replace(at, line.size(), " ");
+    // The game's own name reads the same everywhere.
+    for (size_t at; (at = text.find("SPRINTWAY")) != std::string::npos;)
+        text.replace(at, 9, " ");
+    // Latin, its accented letters and Cyrillic: the scripts of the catalogues.
+    auto letter = [](char32_t c) {
+        return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+               (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x400 && c <= 0x4FF);
+    };
+    std::string word;
+    for (size_t i = 0; i <= text.size();) {
+        unsigned char b = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+        size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (size_t k = 1; k < n && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (letter(c)) {
+            word += text.substr(i, n);
+        } else {
+            // Two letters or more: single letters are key names and the coin's mark.
+            if (word.size() > 1 && !(word.size() == 2 && static_cast<unsigned char>(word[0]) >= 0x80))
+                return word;
+            word.clear();
+        }
+        i += n;
+    }
+    return "";
+}
+
+void ExpectEveryLabelTranslated(const std::vector<platform::Text*>& labels, const std::string& where,
+                                bool codeMaySet) {
+    for (platform::Text* label : labels) {
+        if (label->Object().GetBehaviour<LabelText>()) continue;
+        std::string word = UntranslatedWord(label->text, codeMaySet);
+        EXPECT_EQ(word, "") << where << ": \"" << label->Object().Path() << "\" shows \"" << label->text
+                            << "\" with no text id";
+    }
+}
+
+}  // namespace
+
+TEST(Language, EveryLabelOfEverySceneAndTemplateNamesItsTextId) {
+    for (const char* scene : {"Preload", "mainmenu", "map", "Game_Runner"}) {
+        SCOPED_TRACE(scene);
+        GameHarness game;
+        ASSERT_TRUE(game.Start(scene));
+        game.Step(3);
+        ExpectEveryLabelTranslated(platform::Objects::FindAllOfType<platform::Text>(true), scene, true);
+    }
+    GameOptions options;
+    options.assets = testing_support::RealResourcesWithScenes();
+    GameHarness game(options);
+    ASSERT_TRUE(game.Start("Empty"));
+    const fs::path ui = fs::path(SPRINTWAY_ASSETS_DIR) / "resources";
+    size_t templates = 0;
+    for (auto& entry : fs::recursive_directory_iterator(ui / "UI")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string path = fs::relative(entry.path(), ui).replace_extension().generic_string();
+        platform::SceneObject* root = platform::Resources::Get().LoadTemplate(path);
+        ASSERT_NE(root, nullptr) << path;
+        ++templates;
+        std::vector<platform::Text*> labels;
+        std::vector<platform::SceneObject*> open{root};
+        while (!open.empty()) {
+            platform::SceneObject* o = open.back();
+            open.pop_back();
+            if (auto* t = o->GetBehaviour<platform::Text>()) labels.push_back(t);
+            for (size_t i = 0; i < o->ChildCount(); ++i)
+                open.push_back(o->Child(i));
+        }
+        ExpectEveryLabelTranslated(labels, path, false);
+    }
+    EXPECT_GT(templates, 10u);
+}
+
+TEST(Language, LabelsWithATextIdReadTheirLineInEachLanguage) {
+    struct Case {
+        const char* device;
+        const char* freeRun;
+        const char* settingsTitle;
+    };
+    const Case cases[] = {
+        {"English", "<b>Free run</b>", "SETTINGS"},
+        {"Russian", "<b>Свободный забег</b>", "НАСТРОЙКИ"},
+        {"Polish", "<b>Wolny bieg</b>", "USTAWIENIA"},
+        {"Ukrainian", "<b>Free run</b>", "SETTINGS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        GameOptions options;
+        options.language = c.device;
+        GameHarness game(options);
+        ASSERT_TRUE(game.Start("mainmenu"));
+        game.Step(2);
+        platform::SceneObject* freeRun = game.Find("ButtonFreeRun");
+        ASSERT_NE(freeRun, nullptr);
+        EXPECT_EQ(freeRun->FindChild("Label")->GetBehaviour<platform::Text>()->text, c.freeRun);
+        platform::SceneObject* title = game.Find("PanelSettings")->FindChild("Card/Title");
+        EXPECT_EQ(title->GetBehaviour<platform::Text>()->text, c.settingsTitle) << "under an inactive card";
     }
 }

@@ -1,16 +1,18 @@
 // The player's settings through the real settings panel: they survive a restart (a second engine on
 // the same stored values), a rebound key drives its action while the one it replaced does not, a
-// damaged store falls back to defaults, reduced motion keeps the road from swinging, and a window
-// change reaches the window.
+// damaged store falls back to defaults, reduced motion keeps the road from swinging, a window change
+// reaches the window, and a language picked changes every label at once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "game/flow/Controller.h"
 #include "game/flow/Helpers.h"
+#include "game/lang/Language.h"
 #include "game/runner/PlayerMoveVer3.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/PanelSettings.h"
+#include "game/tasks/TaskController.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/bend/WorldBendController.h"
 #include "platform/store/StoredValues.h"
@@ -20,6 +22,7 @@
 
 using namespace platform;
 using testing_support::GameHarness;
+using testing_support::GameOptions;
 using testing_support::StartRunByHand;
 
 namespace {
@@ -182,3 +185,97 @@ TEST(Settings, ReducedMotionKeepsTheRoadFromSwinging) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ShownText(const std::string& name) {
+    SceneObject* o = Helpers::Find(name);
+    Text* t = o ? o->GetBehaviour<Text>() : nullptr;
+    return t ? t->text : "<none>";
+}
+
+std::string FontOf(const std::string& name) {
+    SceneObject* o = Helpers::Find(name);
+    Text* t = o ? o->GetBehaviour<Text>() : nullptr;
+    return t ? t->font : "<none>";
+}
+
+std::string FreeRunLabel() {
+    return Helpers::Find("ButtonFreeRun")->FindChild("Label")->GetBehaviour<Text>()->text;
+}
+
+}  // namespace
+
+TEST(Settings, APickedLanguageChangesEveryLabelAtOnceAndIsKeptForTheNextStart) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("sprintway-language-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    const std::string value = "Card/RowLanguage/ButtonValue/Label";
+    {
+        GameHarness game;
+        StoredValues::Open(file);
+        OpenFromMainMenu(game);
+        EXPECT_EQ(LabelOf(value), "English") << "the device's language until the player picks one";
+        EXPECT_EQ(FontOf("TextTaskOfGame"), "DejaVuSans");
+        Press(game, "Card/RowLanguage/ButtonValue");
+        EXPECT_EQ(LabelOf(value), "Русский");
+        EXPECT_EQ(FreeRunLabel(), "<b>Свободный забег</b>") << "the menu behind the panel too";
+        EXPECT_EQ(LabelOf("Card/Title"), "НАСТРОЙКИ");
+        EXPECT_EQ(LabelOf("Card/RowMotion/ButtonValue/Label"), "Выкл.") << "values that code sets";
+        EXPECT_EQ(ShownText("TextTaskOfGame"), "Собери 100 ключей и получи героя бесплатно");
+        EXPECT_EQ(FontOf("TextTaskOfGame"), "DejaVuSans-Bold") << "the Cyrillic font";
+        EXPECT_EQ(StoredValues::GetString(Language::kStoredLanguage), "Russian");
+        Press(game, "Card/RowLanguage/ButtonValue");
+        EXPECT_EQ(LabelOf(value), "Bahasa Indonesia");
+        EXPECT_EQ(FreeRunLabel(), "<b>Lari bebas</b>");
+        EXPECT_EQ(FontOf("TextTaskOfGame"), "DejaVuSans") << "its own font back";
+        for (const char* next : {"Português", "Türkçe", "Español", "Polski", "English", "Русский"}) {
+            Press(game, "Card/RowLanguage/ButtonValue");
+            EXPECT_EQ(LabelOf(value), next);
+        }
+        for (int i = 0; i < 5; ++i)
+            Press(game, "Card/RowLanguage/ButtonValue");
+        EXPECT_EQ(LabelOf(value), "Polski");
+        EXPECT_TRUE(game.Errors().empty());
+        game.Step();
+    }
+    {
+        GameOptions options;
+        options.language = "Russian";  // the pick wins over the device
+        GameHarness game(options);
+        StoredValues::Open(file);
+        OpenFromMainMenu(game);
+        EXPECT_EQ(Language::sLanguage, "Polish");
+        EXPECT_EQ(LabelOf(value), "Polski");
+        EXPECT_EQ(FreeRunLabel(), "<b>Wolny bieg</b>");
+        EXPECT_EQ(LabelOf("Card/RowMusic/Name"), "Muzyka");
+        EXPECT_EQ(FontOf("TextTaskOfGame"), "DejaVuSans");
+    }
+    StoredValues::Close();
+    std::filesystem::remove(file);
+    {
+        GameOptions options;
+        options.language = "Ukrainian";
+        GameHarness game(options);
+        OpenFromMainMenu(game);
+        EXPECT_EQ(LabelOf(value), "Українська") << "a device language with no catalogue of its own";
+        EXPECT_EQ(FreeRunLabel(), "<b>Free run</b>");
+        EXPECT_EQ(FontOf("TextTaskOfGame"), "DejaVuSans-Bold");
+    }
+}
+
+TEST(Settings, APickedLanguageReachesTheGameScenesTextsAndTheDate) {
+    GameHarness game;
+    ASSERT_TRUE(game.LoadToShop());
+    Language::SetLanguage("Spanish");
+    game.Step();
+    EXPECT_EQ(Helpers::Find("ButtonPlay_players")->FindChild("Label")->GetBehaviour<Text>()->text,
+              "<b>JUGAR</b>");
+    EXPECT_EQ(ShownText("TextPauseSound"), "Sonido: sí");
+    platform::DateTime sunday(2027, 1, 3, 12, 0, 0);
+    EXPECT_EQ(TaskController::LongDate(sunday), "domingo, 3 de enero de 2027");
+    Language::SetLanguage("Turkish");
+    EXPECT_EQ(TaskController::LongDate(sunday), "3 Ocak 2027, Pazar");
+    Language::SetLanguage("English");
+    EXPECT_EQ(TaskController::LongDate(sunday), "Sunday, January 3, 2027");
+}

@@ -312,9 +312,9 @@ TEST(BonusShop, OneCoinShortShowsNoMoneyThenThePriceAgain) {
     StoredValues::SetInt("money", 199);
     game.Click("ButtonBuy_shield");
     auto& shield = shop.list_BonusesButtonsParams[3];
-    EXPECT_EQ(shield.textPrice->text, "No Money");
+    EXPECT_EQ(shield.textPrice->text, "Not enough money!") << "the English catalogue's line";
     game.StepSeconds(2.8f);
-    EXPECT_EQ(shield.textPrice->text, "No Money");
+    EXPECT_EQ(shield.textPrice->text, Language::Translate(TextMessage::notEnoughMoney));
     game.StepSeconds(0.3f);
     EXPECT_EQ(shield.textPrice->text, "200");
     EXPECT_EQ(StoredValues::GetInt("money"), 199);
