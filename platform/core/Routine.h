@@ -4,7 +4,7 @@
 // nothing after the pending wait runs) when stopped by handle or when its owner is destroyed.
 #pragma once
 
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <cstddef>
 #include <exception>
 #include <type_traits>
