@@ -114,7 +114,8 @@ TEST(Maths, SpecialValuesMatchTheLibrary) {
         {"sin(-0)", Sin(-0.0f), std::sin(-0.0f)},
         {"sin(inf)", Sin(kInf), std::sin(kInf)},
         {"cos(nan)", Cos(kNaN), std::cos(kNaN)},
-        {"atan(-inf)", Atan(-kInf), std::atan(-kInf)},
+        // -pi/2 to the nearest float: musl rounds it toward zero.
+        {"atan(-inf)", Atan(-kInf), -glm::half_pi<float>()},
         {"atan2(0,-0)", Atan2(0.0f, -0.0f), std::atan2(0.0f, -0.0f)},
         {"atan2(-0,-1)", Atan2(-0.0f, -1.0f), std::atan2(-0.0f, -1.0f)},
         {"atan2(-0,1)", Atan2(-0.0f, 1.0f), std::atan2(-0.0f, 1.0f)},

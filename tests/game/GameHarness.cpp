@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <functional>
 
@@ -43,7 +46,7 @@ std::filesystem::path LinkedAssets(const std::filesystem::path& scenes,
                                    const std::filesystem::path& resources) {
     namespace fs = std::filesystem;
     fs::path folder = fs::temp_directory_path() /
-                      ("sprintway-game-" + std::to_string(::getpid()) + "-" +
+                      ("sprintway-game-" + std::to_string(ProcessId()) + "-" +
                        std::to_string(std::hash<std::string>{}(scenes.string() + "\n" + resources.string())));
     std::error_code ec;
     if (!fs::exists(folder / "resources", ec)) {
@@ -85,7 +88,7 @@ std::filesystem::path FixtureAssets(const std::filesystem::path& resources,
 GameHarness::FreshInstall::FreshInstall() {
     static int made = 0;
     dataFolder = std::filesystem::temp_directory_path() /
-                 ("sprintway-data-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+                 ("sprintway-data-" + std::to_string(ProcessId()) + "-" + std::to_string(++made));
     std::filesystem::remove_all(dataFolder);
     std::filesystem::create_directories(dataFolder);
     platform::Device::SetDataFolder(dataFolder);
@@ -217,6 +220,14 @@ void GameHarness::WatchLog(LogWatcher watcher) {
 
 platform::NullMixer& GameHarness::Mixer() {
     return static_cast<platform::NullMixer&>(engine.System<platform::AudioSystem>().Mixer());
+}
+
+long ProcessId() {
+#if defined(__EMSCRIPTEN__)
+    return EM_ASM_INT({ return process.pid; });
+#else
+    return long(::getpid());
+#endif
 }
 
 }  // namespace testing_support
