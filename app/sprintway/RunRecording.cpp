@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "SprintwayVersion.h"
 #include "platform/core/Chars.h"
 #include "platform/device/Device.h"
 #include "platform/input/Gamepad.h"
@@ -15,9 +16,6 @@ namespace sprintway {
 namespace {
 
 constexpr const char* kMagic = "sprintway-recording 1";
-#ifndef SPRINTWAY_VERSION
-#define SPRINTWAY_VERSION "unversioned"
-#endif
 constexpr const char* kVersion = SPRINTWAY_VERSION;
 
 template <class T>
