@@ -14,6 +14,13 @@ echo "== asan ==" >&2
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+# The WebAssembly build under node: the game's tests through its harness, and its bot runs and
+# replays against the sanitizer build's, byte for byte.
+echo "== web ==" >&2
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+ctest --preset web -j "$jobs"
+bash scripts/web-check.sh build/asan/app/sprintway/sprintway
 # The hand-offs between threads (web requests, ad callbacks, sounds rendered side by side) under
 # ThreadSanitizer.
 echo "== tsan ==" >&2

@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "SprintwayVersion.h"
+#include "platform/core/Chars.h"
 #include "platform/device/Device.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
@@ -17,11 +19,12 @@ namespace sprintway {
 namespace {
 
 constexpr const char* kMagic = "sprintway-recording 1";
+constexpr const char* kVersion = SPRINTWAY_VERSION;
 
 template <class T>
 bool Number(const std::string& text, T& out) {
     auto end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
+    auto [p, ec] = platform::FromChars(text.data(), end, out);
     return ec == std::errc() && p == end && !text.empty();
 }
 
@@ -81,7 +84,7 @@ const std::set<std::string>& RunKeys() {
 }  // namespace
 
 std::string RunRecording::Header() const {
-    std::string out = fmt::format("{}\nseed {}\nscene {}\n", kMagic, seed, scene);
+    std::string out = fmt::format("{}\nversion {}\nseed {}\nscene {}\n", kMagic, kVersion, seed, scene);
     if (!road.empty()) out += fmt::format("road {}\n", road);
     out += fmt::format("screen {} {}\n", width, height);
     if (bot) out += "bot\n";
@@ -155,6 +158,12 @@ bool RunRecording::Load(const std::string& path, std::string& error) {
             inFrames = true;
         } else if (key == "bot" && rest.empty()) {
             bot = true;
+        } else if (key == "version") {
+            if (rest != kVersion)
+                return fail(
+                    fmt::format("recorded by version {}, and this is version {}: it replays only on "
+                                "the version that recorded it",
+                                rest, kVersion));
         } else if (key == "seed") {
             if (!Number(rest, seed)) return fail("seed needs a whole number");
         } else if (key == "scene") {

@@ -9,6 +9,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Maths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
@@ -40,7 +41,7 @@ float NextCoinPitch() {
     double& last = SoundEffectsController::coinRunLast;
     step = (step >= 0 && now - last <= kCoinRunGap) ? std::min(step + 1, int(std::size(kCoinSteps)) - 1) : 0;
     last = now;
-    return std::exp2(float(kCoinSteps[step]) / 12.0f);
+    return platform::Exp2(float(kCoinSteps[step]) / 12.0f);
 }
 
 }  // namespace

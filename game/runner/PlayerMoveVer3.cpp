@@ -13,6 +13,7 @@
 #include "game/ui/PauseController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/core/Maths.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -135,7 +136,7 @@ void PlayerMoveVer3::DesktopInput() {
 }
 
 float PlayerMoveVer3::GetAngle(glm::vec3 form, glm::vec3 to) {
-    return std::atan((to.y - form.y) / (to.x - form.x)) * 180.0f / 3.1415927f;
+    return platform::Atan((to.y - form.y) / (to.x - form.x)) * 180.0f / 3.1415927f;
 }
 
 void PlayerMoveVer3::Roll() {

@@ -4,6 +4,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Maths.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -24,7 +25,7 @@ void SmoothFollow::OnLateFrame() {
     float dt = Time::DeltaTime();
     heading = platform::LerpAngle(heading, wantedHeading, rotationDamping * dt);
     currentHeight += (wantedHeight - currentHeight) * glm::clamp(heightDamping * dt, 0.0f, 1.0f);
-    glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0));
+    glm::quat turn = platform::AngleAxis(glm::radians(heading), glm::vec3(0, 1, 0));
     glm::vec3 position = t->Position() - turn * glm::vec3(0, 0, 1) * distance;
     position.y = currentHeight;
     self.SetPosition(position);

@@ -2,6 +2,8 @@
 
 #include <sched.h>
 
+#include "platform/core/Threads.h"
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -11,12 +13,15 @@
 namespace platform {
 
 size_t UsableCores() {
+    if constexpr (!kHasThreads) return 1;
+#if defined(CPU_COUNT)
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof(set), &set) == 0) {
         int count = CPU_COUNT(&set);
         if (count > 0) return size_t(count);
     }
+#endif
     unsigned hardware = std::thread::hardware_concurrency();
     return hardware > 0 ? hardware : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/Maths.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace platform {
@@ -43,8 +44,8 @@ bool ReadEuler(const nlohmann::json& j, glm::quat& out, LoadContext& ctx) {
     glm::vec3 d;
     if (!ReadFloats(j, &d[0], 3, ctx)) return false;
     glm::vec3 r = glm::radians(d);
-    out = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    out = AngleAxis(r.y, glm::vec3(0, 1, 0)) * AngleAxis(r.x, glm::vec3(1, 0, 0)) *
+          AngleAxis(r.z, glm::vec3(0, 0, 1));
     return true;
 }
 

@@ -4,12 +4,12 @@
 // nothing after the pending wait runs) when stopped by handle or when its owner is destroyed.
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <exception>
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/Coroutine.h"
 #include "platform/core/Handle.h"
 
 namespace platform {

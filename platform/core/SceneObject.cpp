@@ -1,12 +1,11 @@
 #include "platform/core/SceneObject.h"
 
-#include <glm/gtx/euler_angles.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Maths.h"
 
 namespace platform {
 
@@ -156,8 +155,8 @@ namespace {
 glm::quat FromEuler(glm::vec3 d) {
     glm::vec3 r = glm::radians(d);
     // Z first, then X, then Y, all about fixed axes.
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return AngleAxis(r.y, glm::vec3(0, 1, 0)) * AngleAxis(r.x, glm::vec3(1, 0, 0)) *
+           AngleAxis(r.z, glm::vec3(0, 0, 1));
 }
 glm::mat3 Diagonal(glm::vec3 s) {
     glm::mat3 m(0);
@@ -177,13 +176,13 @@ glm::quat TurnOf(glm::vec3 axis, float degrees) {
     if (degrees != last.degrees || axis != last.axis) {
         last.axis = axis;
         last.degrees = degrees;
-        last.turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+        last.turn = AngleAxis(glm::radians(degrees), glm::normalize(axis));
     }
     return last.turn;
 }
 glm::vec3 ToEuler(glm::quat q) {
     float y, x, z;
-    glm::extractEulerAngleYXZ(glm::mat4_cast(q), y, x, z);
+    EulerAnglesYXZ(q, y, x, z);
     glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
     for (int i = 0; i < 3; ++i)
         if (d[i] < 0) d[i] += 360;

@@ -89,9 +89,11 @@ void PhysicsWorld::SolveBody(uint32_t bi) {
                 candidates_.push_back({q, OverlapVolume(self.shape.bounds, other.shape.bounds)});
         });
         // Largest overlap first: a body crossing the seam between two ground boxes rests on the one it
-        // stands on before the next box's edge can stop it.
-        std::sort(candidates_.begin(), candidates_.end(),
-                  [](const Candidate& x, const Candidate& y) { return x.volume > y.volume; });
+        // stands on before the next box's edge can stop it. Equal overlaps go in collider order, so
+        // every C++ library's sort gives the same pushes.
+        std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
+            return x.volume != y.volume ? x.volume > y.volume : x.proxy < y.proxy;
+        });
         for (const Candidate& c : candidates_) {
             glm::vec3 normal;
             float depth;

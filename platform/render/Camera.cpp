@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Maths.h"
 #include "platform/device/Device.h"
 #include "platform/render/RenderSystem.h"
 
@@ -51,7 +52,7 @@ glm::mat4 Camera::ProjectionMatrix() const {
 }
 
 glm::vec2 Camera::HalfExtents(float width, float height) const {
-    float h = orthographic ? orthographicSize : glm::tan(glm::radians(fieldOfView) * 0.5f);
+    float h = orthographic ? orthographicSize : Tan(glm::radians(fieldOfView) * 0.5f);
     return {h * Aspect(width, height), h};
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/Chars.h"
 #include "platform/core/JsonError.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextUtil.h"
@@ -50,7 +51,7 @@ template <class T>
 bool ParseNumber(std::string_view text, T& out) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = platform::FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 

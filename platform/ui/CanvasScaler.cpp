@@ -1,8 +1,7 @@
 #include "platform/ui/CanvasScaler.h"
 
-#include <cmath>
-
 #include "platform/core/MathUtil.h"
+#include "platform/core/Maths.h"
 
 namespace platform {
 
@@ -11,10 +10,10 @@ float CanvasScaler::ScaleFor(glm::vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1.0f;
     // Blending in log space makes a match of 0.5 treat a wider and a taller screen alike.
-    float logW = std::log2(screen.x / referenceResolution.x);
-    float logH = std::log2(screen.y / referenceResolution.y);
+    float logW = Log2(screen.x / referenceResolution.x);
+    float logH = Log2(screen.y / referenceResolution.y);
     float t = Clamp01(matchWidthOrHeight);
-    return std::exp2(logW + (logH - logW) * t);
+    return Exp2(logW + (logH - logW) * t);
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/core/Chars.h"
+
 namespace platform {
 namespace {
 
@@ -46,7 +48,7 @@ bool ParseSize(std::string_view v, float& out) {
     v = Unquote(v);
     if (v.empty()) return false;
     float f = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+    auto [end, ec] = platform::FromChars(v.data(), v.data() + v.size(), f);
     if (ec != std::errc() || end != v.data() + v.size() || !(f > 0) || f > 10000) return false;
     out = f;
     return true;

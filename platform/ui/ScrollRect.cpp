@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/MathUtil.h"
+#include "platform/core/Maths.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -141,7 +142,7 @@ void ScrollRect::OnLateFrame() {
                                                   velocity[axis], glm::max(elasticity, 0.0001f), dt);
                 }
             } else if (inertia) {
-                velocity[axis] *= std::pow(Clamp01(decelerationRate), dt);
+                velocity[axis] *= Pow(Clamp01(decelerationRate), dt);
                 if (std::abs(velocity[axis]) < 1) velocity[axis] = 0;
                 position[axis] += velocity[axis] * dt;
             } else {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <functional>
 
@@ -46,7 +49,7 @@ std::filesystem::path LinkedAssets(const std::filesystem::path& scenes,
                                    const std::filesystem::path& resources) {
     namespace fs = std::filesystem;
     fs::path folder = fs::temp_directory_path() /
-                      ("sprintway-game-" + std::to_string(::getpid()) + "-" +
+                      ("sprintway-game-" + std::to_string(ProcessId()) + "-" +
                        std::to_string(std::hash<std::string>{}(scenes.string() + "\n" + resources.string())));
     std::error_code ec;
     if (!fs::exists(folder / "resources", ec)) {
@@ -88,7 +91,7 @@ std::filesystem::path FixtureAssets(const std::filesystem::path& resources,
 GameHarness::FreshInstall::FreshInstall() {
     static int made = 0;
     dataFolder = std::filesystem::temp_directory_path() /
-                 ("sprintway-data-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+                 ("sprintway-data-" + std::to_string(ProcessId()) + "-" + std::to_string(++made));
     std::filesystem::remove_all(dataFolder);
     std::filesystem::create_directories(dataFolder);
     platform::Device::SetDataFolder(dataFolder);
@@ -264,6 +267,14 @@ void GameHarness::KeepCrystalOff() {
     if (!crystals) return;
     crystals->SaveDay(crystals->taskName);
     noCrystalToday_ = false;
+}
+
+long ProcessId() {
+#if defined(__EMSCRIPTEN__)
+    return EM_ASM_INT({ return process.pid; });
+#else
+    return long(::getpid());
+#endif
 }
 
 }  // namespace testing_support

@@ -21,6 +21,10 @@
 
 namespace testing_support {
 
+// This test process's id, for folders of tests that run side by side (getpid() under node is one
+// number for every process).
+long ProcessId();
+
 struct GameOptions {
     std::filesystem::path assets = SPRINTWAY_ASSETS_DIR;
     // Over the test defaults (no server clock reachable, debug keys off), e.g. "serverTime.url".

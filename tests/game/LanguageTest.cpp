@@ -42,7 +42,8 @@ GameOptions RealTexts(std::string language) {
 // An assets folder with the language scenes and only the resource files given (path -> bytes).
 struct WrittenAssets {
     explicit WrittenAssets(const std::string& name, const std::map<std::string, std::string>& files) {
-        root = fs::temp_directory_path() / ("sprintway-lang-" + std::to_string(::getpid()) + "-" + name);
+        root = fs::temp_directory_path() /
+               ("sprintway-lang-" + std::to_string(testing_support::ProcessId()) + "-" + name);
         fs::remove_all(root);
         fs::create_directories(root / "resources");
         fs::create_directory_symlink(LangScenes(), root / "scenes");

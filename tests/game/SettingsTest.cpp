@@ -52,7 +52,8 @@ void OpenFromMainMenu(GameHarness& game) {
 
 TEST(Settings, SurviveARestart) {
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("sprintway-settings-" + std::to_string(::getpid()) + ".db");
+        std::filesystem::temp_directory_path() /
+        ("sprintway-settings-" + std::to_string(testing_support::ProcessId()) + ".db");
     std::filesystem::remove(file);
     {
         GameHarness game;

@@ -4,10 +4,15 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace platform {
 
-AdScheduler::AdScheduler() : worker_([this] { Run(); }) {}
+// Without threads, what falls due runs when the frame loop advances the clock: still later than the
+// call that asked for it, as a callback from the host's event loop would.
+AdScheduler::AdScheduler() {
+    if constexpr (kHasThreads) worker_ = std::thread([this] { Run(); });
+}
 
 AdScheduler::~AdScheduler() {
     {
@@ -15,7 +20,7 @@ AdScheduler::~AdScheduler() {
         stop_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 void AdScheduler::At(double due, std::function<void()> work) {
@@ -41,13 +46,18 @@ void AdScheduler::Advance(double seconds) {
     if (!(seconds > 0)) return;
     std::unique_lock lock(mutex_);
     now_ += seconds;
+    if constexpr (!kHasThreads) {
+        while (RunOneDue(lock)) {
+        }
+        return;
+    }
     WakeIfDue(lock);
 }
 
 void AdScheduler::WakeIfDue(std::unique_lock<std::mutex>& lock) {
     // The worker sleeps until something is due; the simulated clock is the only thing that makes it so,
     // so every other moment would wake it for nothing.
-    if (!DueLocked()) return;
+    if (!kHasThreads || !DueLocked()) return;
     ++wakeups_;
     lock.unlock();
     wake_.notify_all();
@@ -59,6 +69,12 @@ uint64_t AdScheduler::Wakeups() const {
 }
 
 bool AdScheduler::WaitIdle(std::chrono::milliseconds timeout) {
+    if constexpr (!kHasThreads) {
+        std::unique_lock lock(mutex_);
+        while (RunOneDue(lock)) {
+        }
+        return true;
+    }
     if (std::this_thread::get_id() == WorkerId()) return false;
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, timeout, [this] { return !busy_ && !DueLocked(); });
@@ -82,6 +98,13 @@ void AdScheduler::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || DueLocked(); });
         if (stop_) return;
+        RunOneDue(lock);
+    }
+}
+
+bool AdScheduler::RunOneDue(std::unique_lock<std::mutex>& lock) {
+    {
+        if (!DueLocked()) return false;
         std::pop_heap(items_.begin(), items_.end(), Later);
         std::function<void()> work = std::move(items_.back().work);
         items_.pop_back();
@@ -99,6 +122,7 @@ void AdScheduler::Run() {
         busy_ = false;
         if (!DueLocked()) idle_.notify_all();
     }
+    return true;
 }
 
 }  // namespace platform

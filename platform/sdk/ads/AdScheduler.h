@@ -45,6 +45,8 @@ class AdScheduler {
     static bool Later(const Item& a, const Item& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     bool DueLocked() const { return !items_.empty() && items_.front().due <= now_; }
     void Run();
+    // Runs the earliest due item, if any, with the lock released meanwhile.
+    bool RunOneDue(std::unique_lock<std::mutex>& lock);
     void WakeIfDue(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex mutex_;

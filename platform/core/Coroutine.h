@@ -1,0 +1,15 @@
+// <coroutine>, or the WebAssembly build's C++ library's older <experimental/coroutine> brought into std.
+#pragma once
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+#else
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
