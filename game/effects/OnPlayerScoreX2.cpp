@@ -3,7 +3,7 @@
 #include "game/audio/SoundEffectsController.h"
 #include "game/audio/UiSounds.h"
 #include "game/effects/StoredDuration.h"
-#include "game/flow/StaticParams.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"

@@ -2,8 +2,8 @@
 
 #include "game/audio/SoundEffectsController.h"
 #include "game/effects/OnPlayerCoinsX2.h"
-#include "game/flow/StaticParams.h"
 #include "game/pickups/CollectEffect.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Objects.h"
 #include "platform/store/StoredValues.h"
 

@@ -1,8 +1,8 @@
 #include "game/tasks/Task_CountPlay.h"
 
 #include "game/flow/Controller.h"
-#include "game/flow/Money.h"
 #include "game/lang/Language.h"
+#include "game/state/Money.h"
 #include "game/tasks/TaskController.h"
 #include "game/tasks/TaskDays.h"
 #include "platform/core/TypeRegistry.h"

@@ -1,7 +1,7 @@
 #include "game/tasks/Task_DailyPlay.h"
 
 #include <algorithm>
-#include "game/flow/Money.h"
+#include "game/state/Money.h"
 
 #include "game/flow/Controller.h"
 #include "game/lang/Language.h"

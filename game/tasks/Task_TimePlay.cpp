@@ -1,11 +1,11 @@
 #include "game/tasks/Task_TimePlay.h"
 
 #include <fmt/format.h>
-#include "game/flow/Money.h"
+#include "game/state/Money.h"
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/lang/Language.h"
+#include "game/state/StaticParams.h"
 #include "game/tasks/EZ_Time.h"
 #include "game/tasks/TaskController.h"
 #include "game/tasks/TaskDays.h"

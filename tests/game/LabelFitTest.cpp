@@ -15,8 +15,8 @@
 #include <sstream>
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/lang/Language.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Objects.h"
 #include "platform/device/Device.h"
 #include "platform/frontend/FaceMetrics.h"
