@@ -4,6 +4,7 @@
 
 #include "game/ads/Anal.h"
 #include "game/audio/SoundMusicController.h"
+#include "game/effects/PowerUps.h"
 #include "game/flow/Helpers.h"
 #include "game/flow/Leaderboard.h"
 #include "game/shops/OnBonusForShop.h"
@@ -187,21 +188,14 @@ platform::Routine Controller::Loader() {
     loadPercent = 95;
     SetLoadingProgress();
 
-    struct PowerUp {
-        const char* path;
-        int percent;
-    };
-    static constexpr PowerUp kPowerUps[] = {{"RoadElements/Bomb", 96},    {"RoadElements/Magnet", 97},
-                                            {"RoadElements/Shield", 97},  {"RoadElements/Turbo", 99},
-                                            {"RoadElements/ScoreX2", 99}, {"RoadElements/CoinsX2", 100}};
     auto* bonusShop = Object().GetBehaviour<ShopControllerBonusesLlider>();
-    for (const PowerUp& p : kPowerUps) {
-        SceneObject* t = resources.LoadTemplate(p.path);
+    for (const PowerUpKind& p : kPowerUps) {
+        SceneObject* t = resources.LoadTemplate(p.templatePath);
         if (t) {
             if (bonusShop) bonusShop->AwakeStorePrices(t->GetBehaviour<OnBonusForShop>());
             if (staticParams) staticParams->list_Bonuses.emplace_back(t);
         }
-        loadPercent = p.percent;
+        loadPercent = p.loadPercent;
         SetLoadingProgress();
         co_await WaitEndOfFrame();
     }
