@@ -36,7 +36,7 @@
 #include "app/sprintway/SdkOverlays.h"
 #include "game/bot/RunnerBot.h"
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/frontend/WindowLoop.h"

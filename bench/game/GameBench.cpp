@@ -11,7 +11,7 @@
 #include "bench/support/AllocationCount.h"
 #include "game/bot/RunnerBot.h"
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
+#include "game/state/StaticParams.h"
 #include "game/track/Track.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

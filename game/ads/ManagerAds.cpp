@@ -1,6 +1,6 @@
 #include "game/ads/ManagerAds.h"
 
-#include "game/flow/StaticParams.h"
+#include "game/state/StaticParams.h"
 
 #include <fmt/format.h>
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "game/flow/StaticParams.h"
 #include "game/settings/GameSettings.h"
+#include "game/state/StaticParams.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"

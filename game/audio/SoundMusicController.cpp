@@ -1,7 +1,7 @@
 #include "game/audio/SoundMusicController.h"
 
-#include "game/flow/StaticParams.h"
 #include "game/settings/GameSettings.h"
+#include "game/state/StaticParams.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"

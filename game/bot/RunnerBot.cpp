@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"

@@ -9,9 +9,9 @@
 
 #include "game/effects/MagnetController.h"
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
 #include "game/shops/ShopControllerPlayers.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/store/StoredValues.h"

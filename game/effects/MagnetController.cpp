@@ -2,9 +2,10 @@
 
 #include "game/audio/SoundEffectsController.h"
 #include "game/audio/UiSounds.h"
+#include "game/effects/PowerUps.h"
 #include "game/effects/StoredDuration.h"
-#include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Time.h"
@@ -13,7 +14,7 @@
 
 void MagnetController::OnFirstFrame() {
     // Added, not set: a magnet picked up during the last one's stop sequence left its time over.
-    magmetTimer += float(StoredDuration("magnet", 8));
+    magmetTimer += float(StoredDuration(kPowerUps[kMagnet].durationKey, kPowerUps[kMagnet].defaultSeconds));
     if (PlayerMoveVer3* runner = StaticParams::player.Get())
         targetPlayer = &runner->Object();
     else

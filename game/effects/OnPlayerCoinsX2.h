@@ -1,16 +1,12 @@
-// The coin doubler running on the runner: counts the class-wide time down, then drops the coin
-// multiplier back to 1 however many doublers raised it, and removes itself.
+// The coin doubler running on the runner.
 #pragma once
 
-#include "platform/core/Behaviour.h"
-#include "platform/core/Routine.h"
+#include "game/effects/OnPlayerDoubler.h"
 
-class OnPlayerCoinsX2 : public platform::Behaviour {
+class OnPlayerCoinsX2 : public OnPlayerDoubler<OnPlayerCoinsX2> {
   public:
-    static inline float time = 0;  // seconds left, extended by further pick-ups
-
-    void OnFirstFrame() override;
-    platform::Routine Do();
+    static constexpr PowerUpIndex kPowerUp = kCoinsX2;
+    static int32_t& Multiplier();
 
     static void Register();
 };

@@ -1,16 +1,12 @@
-// The score doubler running on the runner: counts the class-wide time down, then drops the score
-// multiplier back to 1 however many doublers raised it, and removes itself.
+// The score doubler running on the runner.
 #pragma once
 
-#include "platform/core/Behaviour.h"
-#include "platform/core/Routine.h"
+#include "game/effects/OnPlayerDoubler.h"
 
-class OnPlayerScoreX2 : public platform::Behaviour {
+class OnPlayerScoreX2 : public OnPlayerDoubler<OnPlayerScoreX2> {
   public:
-    static inline float time = 0;  // seconds left, extended by further pick-ups
-
-    void OnFirstFrame() override;
-    platform::Routine Do();
+    static constexpr PowerUpIndex kPowerUp = kScoreX2;
+    static int32_t& Multiplier();
 
     static void Register();
 };

@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundEffectsController.h"
 #include "game/audio/UiSounds.h"
+#include "game/effects/PowerUps.h"
 #include "game/effects/StoredDuration.h"
 #include "game/runner/OnPlayerGod.h"
 #include "game/runner/PlayerMoveVer3.h"
@@ -11,7 +12,7 @@
 
 void OnPlayerShield::OnFirstFrame() {
     _playerMoveVer3 = platform::Objects::FindOfType<PlayerMoveVer3>();
-    time = float(StoredDuration("shield", 8));
+    time = float(StoredDuration(kPowerUps[kShield].durationKey, kPowerUps[kShield].defaultSeconds));
     PlayerMoveVer3* runner = _playerMoveVer3.Get();
     if (runner && runner->OnPlayerGod()) runner->OnPlayerGod()->SetGod(this);
     if (runner && goEffectSource)

@@ -2,10 +2,11 @@
 
 #include "game/audio/SoundEffectsController.h"
 #include "game/audio/UiSounds.h"
+#include "game/effects/PowerUps.h"
 #include "game/effects/StoredDuration.h"
-#include "game/flow/StaticParams.h"
 #include "game/runner/OnPlayerGod.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Time.h"
@@ -13,7 +14,7 @@
 
 void OnPlayerTurbo::OnFirstFrame() {
     _playerMoveVer3 = platform::Objects::FindOfType<PlayerMoveVer3>();
-    time = float(StoredDuration("turbo", 5));
+    time = float(StoredDuration(kPowerUps[kTurbo].durationKey, kPowerUps[kTurbo].defaultSeconds));
     PlayerMoveVer3* runner = _playerMoveVer3.Get();
     if (runner && runner->OnPlayerGod()) runner->OnPlayerGod()->SetGod(this);
     if (runner) defaultSpeed = runner->speedMoveForvard;

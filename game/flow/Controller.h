@@ -1,13 +1,15 @@
 // The game controller of "Game_Runner": finds the scene's panels and buttons, loads the road, the
 // characters and the power-up templates behind the progress bar, switches the shops and runs the run.
 // Sits on the scene camera's object with StaticParams, SmoothFollow and the bonus-upgrade shop.
+// One class in three files: ControllerLoading.cpp (start-up and loading), ControllerRun.cpp (the run)
+// and ControllerGameOver.cpp (game over, continue and the ways back to the shop).
 #pragma once
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "game/flow/RunTypes.h"
+#include "game/state/RunTypes.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -106,6 +108,8 @@ class Controller : public platform::Behaviour {
     static void Register();
 
   private:
+    // Shows or hides a panel the scene may lack.
+    static void Show(const platform::ObjectRef& o, bool shown);
     // Takes the one way out of this game over; false when one was taken already.
     bool TakeGameOverExit();
     void MenuPressed();

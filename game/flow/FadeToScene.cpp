@@ -1,6 +1,6 @@
 #include "game/flow/FadeToScene.h"
 
-#include "game/flow/StaticParams.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"

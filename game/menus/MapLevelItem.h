@@ -2,7 +2,7 @@
 // Its object carries the button that chooses it.
 #pragma once
 
-#include "game/flow/RunTypes.h"
+#include "game/state/RunTypes.h"
 #include "platform/core/Behaviour.h"
 
 class PanelLevelSelect;

@@ -1,9 +1,9 @@
 #include "game/menus/PanelLevelSelect.h"
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/menus/MapLevelItem.h"
 #include "game/menus/PanelMainMenu.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/TypeRegistry.h"
 
 void PanelLevelSelect::AwakeOther() {

@@ -1,7 +1,7 @@
 #include "game/menus/PanelMainMenu.h"
 
-#include "game/flow/StaticParams.h"
 #include "game/menus/PanelLevelSelect.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 

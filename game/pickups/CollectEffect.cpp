@@ -1,7 +1,7 @@
 #include "game/pickups/CollectEffect.h"
 
-#include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Objects.h"
 #include "platform/physics/Collider.h"
 

@@ -1,8 +1,8 @@
 #include "game/pickups/OnBonusCoin.h"
 
 #include "game/audio/SoundEffectsController.h"
-#include "game/flow/StaticParams.h"
 #include "game/pickups/CollectEffect.h"
+#include "game/state/StaticParams.h"
 #include "platform/store/StoredValues.h"
 
 void OnBonusCoin::OnCreate() {

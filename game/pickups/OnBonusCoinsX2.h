@@ -1,12 +1,7 @@
 // The coin doubler lying on the road.
 #pragma once
 
-#include "platform/core/Behaviour.h"
-#include "platform/core/SceneObject.h"
+#include "game/effects/OnPlayerCoinsX2.h"
+#include "game/pickups/OnBonusDoubler.h"
 
-class OnBonusCoinsX2 : public platform::Behaviour {
-  public:
-    platform::ObjectRef goEffect;  // collect effect template
-
-    void OnTriggerEntry(platform::Collider& other) override;
-};
+class OnBonusCoinsX2 : public OnBonusDoubler<OnPlayerCoinsX2> {};

@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundEffectsController.h"
 #include "game/effects/MagnetController.h"
+#include "game/effects/PowerUps.h"
 #include "game/pickups/CollectEffect.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Resources.h"
@@ -12,7 +13,8 @@ void OnBonusMagnet::OnTriggerEntry(platform::Collider& other) {
     SoundEffectsController::Play_ByType(AuType::magnet);
     if (MagnetController::playerHaveMagnet) {
         MagnetController::isMagnetActive = true;
-        MagnetController::magmetTimer += float(platform::StoredValues::GetInt("magnet"));
+        MagnetController::magmetTimer +=
+            float(platform::StoredValues::GetInt(kPowerUps[kMagnet].durationKey));
     } else if (platform::SceneObject* runner = pickups::Runner()) {
         if (platform::SceneObject* source = platform::Resources::Get().LoadTemplate("MagnetOnPlayer")) {
             platform::SceneObject* magnet =

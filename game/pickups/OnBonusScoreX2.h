@@ -1,12 +1,7 @@
 // The score doubler lying on the road.
 #pragma once
 
-#include "platform/core/Behaviour.h"
-#include "platform/core/SceneObject.h"
+#include "game/effects/OnPlayerScoreX2.h"
+#include "game/pickups/OnBonusDoubler.h"
 
-class OnBonusScoreX2 : public platform::Behaviour {
-  public:
-    platform::ObjectRef goEffect;  // collect effect template
-
-    void OnTriggerEntry(platform::Collider& other) override;
-};
+class OnBonusScoreX2 : public OnBonusDoubler<OnPlayerScoreX2> {};

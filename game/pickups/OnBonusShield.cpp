@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundEffectsController.h"
 #include "game/effects/OnPlayerShield.h"
+#include "game/effects/PowerUps.h"
 #include "game/pickups/CollectEffect.h"
 #include "platform/core/Objects.h"
 #include "platform/store/StoredValues.h"
@@ -11,7 +12,7 @@ void OnBonusShield::OnTriggerEntry(platform::Collider& other) {
     SoundEffectsController::Play_ByType(AuType::shield);
     if (platform::SceneObject* runner = pickups::Runner()) {
         if (auto* running = runner->GetBehaviour<OnPlayerShield>())
-            running->time += float(platform::StoredValues::GetInt("shield"));
+            running->time += float(platform::StoredValues::GetInt(kPowerUps[kShield].durationKey));
         else
             runner->AddBehaviour<OnPlayerShield>()->goEffectSource = goEffectSource;
     }

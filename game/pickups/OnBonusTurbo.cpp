@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundEffectsController.h"
 #include "game/effects/OnPlayerTurbo.h"
+#include "game/effects/PowerUps.h"
 #include "game/pickups/CollectEffect.h"
 #include "platform/core/Objects.h"
 #include "platform/store/StoredValues.h"
@@ -11,7 +12,7 @@ void OnBonusTurbo::OnTriggerEntry(platform::Collider& other) {
     SoundEffectsController::Play_ByType(AuType::getitem);
     if (platform::SceneObject* runner = pickups::Runner()) {
         if (auto* running = runner->GetBehaviour<OnPlayerTurbo>())
-            running->time += float(platform::StoredValues::GetInt("turbo"));
+            running->time += float(platform::StoredValues::GetInt(kPowerUps[kTurbo].durationKey));
         else
             runner->AddBehaviour<OnPlayerTurbo>()->goSourceEffectTurboFront = goSourceEffectTurboFront;
     }

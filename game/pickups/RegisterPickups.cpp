@@ -19,8 +19,10 @@ void RegisterPickups() {
     TypeRegistry::Register<OnBonusCrystal>("OnBonusCrystal")
         .Field("goEffect", &OnBonusCrystal::goEffect)
         .Field("defaultPosition", &OnBonusCrystal::defaultPosition);
-    TypeRegistry::Register<OnBonusCoinsX2>("OnBonusCoinsX2").Field("goEffect", &OnBonusCoinsX2::goEffect);
-    TypeRegistry::Register<OnBonusScoreX2>("OnBonusScoreX2").Field("goEffect", &OnBonusScoreX2::goEffect);
+    TypeRegistry::Register<OnBonusCoinsX2>("OnBonusCoinsX2")
+        .Field<platform::ObjectRef>("goEffect", &OnBonusCoinsX2::goEffect);
+    TypeRegistry::Register<OnBonusScoreX2>("OnBonusScoreX2")
+        .Field<platform::ObjectRef>("goEffect", &OnBonusScoreX2::goEffect);
     TypeRegistry::Register<OnBonusMagnet>("OnBonusMagnet");
     TypeRegistry::Register<OnBonusShield>("OnBonusShield")
         .Field("goEffectSource", &OnBonusShield::goEffectSource);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <limits>
-#include "game/flow/Money.h"
+#include "game/state/Money.h"
 
 #include "game/shops/PromoApp.h"
 #include "platform/core/Log.h"

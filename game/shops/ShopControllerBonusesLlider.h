@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/effects/PowerUps.h"
 #include "game/shops/BonusesButtonsParams.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
@@ -20,7 +21,7 @@ class ShopControllerBonusesLlider : public platform::Behaviour {
   public:
     platform::ObjectRef goShopUI;  // set once the rows are built
     platform::Ref<platform::Text> TextPrice_bonuses;
-    std::vector<std::string> list_bonusesNames{"magnet", "CoinsX2", "ScoreX2", "shield", "turbo"};
+    std::vector<std::string> list_bonusesNames = PowerUpShopNames();
     std::vector<BonusesButtonsParams> list_BonusesButtonsParams;
 
     void StartShopBonuses();

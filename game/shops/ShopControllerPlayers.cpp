@@ -7,12 +7,12 @@
 
 #include "game/flow/Helpers.h"
 #include "game/flow/Leaderboard.h"
-#include "game/flow/StaticParams.h"
 #include "game/lang/Language.h"
 #include "game/runner/PlayerMoveVer3.h"
 #include "game/shops/ColorWorker.h"
 #include "game/shops/PromoPlayer.h"
 #include "game/shops/ShopLookup.h"
+#include "game/state/StaticParams.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Objects.h"

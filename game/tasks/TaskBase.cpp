@@ -1,6 +1,8 @@
 #include "game/tasks/TaskBase.h"
 
 #include "game/flow/Helpers.h"
+#include "game/lang/Language.h"
+#include "game/tasks/TaskController.h"
 #include "game/tasks/TaskDays.h"
 #include "platform/core/Log.h"
 #include "platform/store/StoredValues.h"
@@ -52,4 +54,21 @@ void TaskBase::SetTexts(const TaskPanelParams& params, const std::string& descri
 
 void TaskBase::ShowDone(const TaskPanelParams& params, bool done) {
     if (params.goImageTaskCompleted) params.goImageTaskCompleted->SetActive(done);
+}
+
+void TaskBase::ConfirmAndPay(const std::string& taskName, bool rewardDue, const std::string& confirmedKey,
+                             MarkPaid when) {
+    if (!TaskController::IsConfirming(taskName) || !rewardDue) return;
+    if (when == MarkPaid::beforePaying) StoredValues::SetInt(confirmedKey, 1);
+    GiveReward();
+    if (when == MarkPaid::afterPaying) StoredValues::SetInt(confirmedKey, 1);
+}
+
+TaskCompletedParams TaskBase::CompletedMessage(const std::string& taskName, TextMessage text,
+                                               const platform::ObjectRef& sprite) {
+    TaskCompletedParams message;
+    message.completedTaskName = taskName;
+    message.textTask = Language::Translate(text);
+    message.spriteCompletedTask = sprite;
+    return message;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/lang/TextMessage.h"
 #include "game/tasks/TaskTypes.h"
 #include "platform/core/Behaviour.h"
 
@@ -20,9 +21,20 @@ class TaskBase : public platform::Behaviour {
     virtual TaskPanelParams InitializeElementPanelParams(const std::string& _taskName);
     virtual bool CheckIsTaskActual() { return true; }
     virtual void HeaderText() {}
+    // Pays the task's bonus, once the day's reward is confirmed.
+    virtual void GiveReward() {}
 
   protected:
     TaskBase() = default;
+    // Whether the day is marked paid before or after the bonus is paid.
+    enum class MarkPaid { afterPaying, beforePaying };
+    // A press on a completed message pays this task only when the message is its own and today's
+    // reward is still due; the day is then marked paid under `confirmedKey`.
+    void ConfirmAndPay(const std::string& taskName, bool rewardDue, const std::string& confirmedKey,
+                       MarkPaid when);
+    // The completed message of this task, for the game-over queue or the panel.
+    static TaskCompletedParams CompletedMessage(const std::string& taskName, TextMessage text,
+                                                const platform::ObjectRef& sprite);
     // The element's labels and done mark; missing children are skipped.
     static void SetTexts(const TaskPanelParams& params, const std::string& description,
                          const std::string& comment);

@@ -1,8 +1,8 @@
 #include "game/tasks/Task_CountPlay.h"
 
 #include "game/flow/Controller.h"
-#include "game/flow/Money.h"
 #include "game/lang/Language.h"
+#include "game/state/Money.h"
 #include "game/tasks/TaskController.h"
 #include "game/tasks/TaskDays.h"
 #include "platform/core/TypeRegistry.h"
@@ -52,12 +52,9 @@ void Task_CountPlay::MetOnGameOver() {
     SaveDay(taskName);
     IncrementResult();
     if (!CheckIsTaskCompleted() || !IsNeedGiveTodayReward()) return;
-    TaskCompletedParams message;
-    message.completedTaskName = taskName;
-    message.textTask = Language::Translate(TextMessage::taskCompletedCountPlay);
-    message.spriteCompletedTask = spriteTaskCompleted;
     if (TaskController* controller = TaskController::instance.Get())
-        controller->AddQueueCompletedParams(std::move(message));
+        controller->AddQueueCompletedParams(
+            CompletedMessage(taskName, TextMessage::taskCompletedCountPlay, spriteTaskCompleted));
 }
 
 void Task_CountPlay::RebuildPanel() {
@@ -81,9 +78,7 @@ void Task_CountPlay::RebuildPanel() {
 
 void Task_CountPlay::TaskController_OnButtonTaskCompletedPanelPressed() {
     // Only this task's own message pays it, and only once a day.
-    if (!TaskController::IsConfirming(taskName) || !IsNeedGiveTodayReward()) return;
-    GiveReward();
-    StoredValues::SetInt(ConfirmedKey(), 1);
+    ConfirmAndPay(taskName, IsNeedGiveTodayReward(), ConfirmedKey(), MarkPaid::afterPaying);
 }
 
 void Task_CountPlay::GiveReward() {

@@ -26,7 +26,7 @@ class Task_CountPlay : public TaskBase {
     void MetOnGameOver();
     void RebuildPanel();
     void TaskController_OnButtonTaskCompletedPanelPressed();
-    void GiveReward();
+    void GiveReward() override;
 
     static std::string TodayGamesKey();
     static std::string ConfirmedKey();

@@ -1,7 +1,7 @@
 #include "game/tasks/Task_DailyPlay.h"
 
 #include <algorithm>
-#include "game/flow/Money.h"
+#include "game/state/Money.h"
 
 #include "game/flow/Controller.h"
 #include "game/lang/Language.h"
@@ -57,12 +57,9 @@ bool Task_DailyPlay::IsNeedGiveTodayReward() const {
 
 void Task_DailyPlay::CheckIsTaskCompletedOnStart() {
     if (!CheckIsTaskCompleted() || !IsNeedGiveTodayReward()) return;
-    TaskCompletedParams message;
-    message.completedTaskName = taskName;
-    message.textTask = Language::Translate(TextMessage::taskDayPlay_TaskCompleted);
-    message.spriteCompletedTask = spriteTaskCompleted;
     if (TaskController* controller = TaskController::instance.Get())
-        controller->ShowTaskCompletedPanel(message);
+        controller->ShowTaskCompletedPanel(
+            CompletedMessage(taskName, TextMessage::taskDayPlay_TaskCompleted, spriteTaskCompleted));
 }
 
 void Task_DailyPlay::RebuildPanel() {
@@ -80,13 +77,11 @@ void Task_DailyPlay::RebuildPanel() {
 
 void Task_DailyPlay::TaskController_OnButtonTaskCompletedPanelPressed() {
     // Another task's message neither pays this one nor restarts its streak.
-    if (!TaskController::IsConfirming(taskName) || !IsNeedGiveTodayReward()) return;
-    platform::Log::Info("1111111111111");
-    StoredValues::SetInt(ConfirmedKey(), 1);
-    GiveReward();
+    ConfirmAndPay(taskName, IsNeedGiveTodayReward(), ConfirmedKey(), MarkPaid::beforePaying);
 }
 
 void Task_DailyPlay::GiveReward() {
+    platform::Log::Info("1111111111111");
     AddMoney(kDailyBonus);
     daysPlayPodryad = 0;
     StoredValues::SetInt(CountDaysKey(), 0);

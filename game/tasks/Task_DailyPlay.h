@@ -28,7 +28,7 @@ class Task_DailyPlay : public TaskBase {
     void MetOnGameOver() {}
     void RebuildPanel();
     void TaskController_OnButtonTaskCompletedPanelPressed();
-    void GiveReward();
+    void GiveReward() override;
 
     static std::string CountDaysKey() { return "TaskDayPlay_dailyPlay_countdays"; }
     static std::string LastDayKey() { return "TaskDayPlay_dailyPlay_lastDay"; }

@@ -1,11 +1,11 @@
 #include "game/tasks/Task_TimePlay.h"
 
 #include <fmt/format.h>
-#include "game/flow/Money.h"
+#include "game/state/Money.h"
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/lang/Language.h"
+#include "game/state/StaticParams.h"
 #include "game/tasks/EZ_Time.h"
 #include "game/tasks/TaskController.h"
 #include "game/tasks/TaskDays.h"
@@ -74,12 +74,9 @@ bool Task_TimePlay::IsNeedGiveTodayReward() const {
 void Task_TimePlay::MetOnGameOver() {
     SaveDay(taskName);
     if (!CheckIsTaskCompleted() || !IsNeedGiveTodayReward()) return;
-    TaskCompletedParams message;
-    message.completedTaskName = taskName;
-    message.textTask = Language::Translate(TextMessage::taskTimePlayCompletedText);
-    message.spriteCompletedTask = spriteTaskCompleted;
     if (TaskController* controller = TaskController::instance.Get())
-        controller->AddQueueCompletedParams(std::move(message));
+        controller->AddQueueCompletedParams(
+            CompletedMessage(taskName, TextMessage::taskTimePlayCompletedText, spriteTaskCompleted));
 }
 
 void Task_TimePlay::ResetRunTime() {
@@ -107,13 +104,11 @@ void Task_TimePlay::RebuildPanel() {
 }
 
 void Task_TimePlay::TaskController_OnButtonTaskCompletedPanelPressed() {
-    if (!TaskController::IsConfirming(taskName) || !IsNeedGiveTodayReward()) return;
-    platform::Log::Info("1111111111111");
-    GiveReward();
-    StoredValues::SetInt(ConfirmedKey(), 1);
+    ConfirmAndPay(taskName, IsNeedGiveTodayReward(), ConfirmedKey(), MarkPaid::afterPaying);
 }
 
 void Task_TimePlay::GiveReward() {
+    platform::Log::Info("1111111111111");
     AddMoney(kDailyBonus);
 }
 

@@ -29,7 +29,7 @@ class Task_TimePlay : public TaskBase {
     void ResetRunTime();
     void RebuildPanel();
     void TaskController_OnButtonTaskCompletedPanelPressed();
-    void GiveReward();
+    void GiveReward() override;
 
     static float GetSpentTime();
     static std::string TimePlayKey();

@@ -4,10 +4,10 @@
 
 #include "game/flow/Controller.h"
 #include "game/flow/Helpers.h"
-#include "game/flow/StaticParams.h"
 #include "game/lang/Language.h"
 #include "game/runner/PlayerMoveVer3.h"
 #include "game/settings/GameSettings.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"

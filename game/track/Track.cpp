@@ -3,9 +3,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/pickups/OnBonusCoin.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "game/tasks/Task_Crystals.h"
 #include "game/track/BonusPosition.h"
 #include "game/track/OnBonusGlobal.h"

@@ -2,29 +2,18 @@
 
 #include <algorithm>
 
-#include "game/effects/MagnetController.h"
-#include "game/effects/OnPlayerCoinsX2.h"
-#include "game/effects/OnPlayerScoreX2.h"
-#include "game/effects/OnPlayerShield.h"
-#include "game/effects/OnPlayerTurbo.h"
-#include "game/flow/StaticParams.h"
+#include "game/effects/PowerUps.h"
 #include "game/pickups/OnBonusBomb.h"
-#include "game/runner/PlayerMoveVer3.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 
-namespace {
-
-constexpr const char* kTileNames[] = {"PowerUpBomb",  "PowerUpMagnet",  "PowerUpShield",
-                                      "PowerUpTurbo", "PowerUpScoreX2", "PowerUpCoinsX2"};
-
-}  // namespace
+static_assert(int(PowerUpHud::kKinds) == int(kPowerUpKinds) && int(PowerUpHud::coinsX2) == int(kCoinsX2));
 
 void PowerUpHud::OnCreate() {
     for (int k = 0; k < kKinds; ++k) {
-        platform::SceneObject* tile = Object().FindChild(kTileNames[k]);
+        platform::SceneObject* tile = Object().FindChild(kPowerUps[size_t(k)].hudTile);
         if (!tile) continue;
         tiles_[size_t(k)].object = tile;
         if (platform::SceneObject* fill = tile->FindChild("Bar/Fill"))
@@ -42,33 +31,9 @@ void PowerUpHud::OnDisable() {
 }
 
 float PowerUpHud::TimeLeft(Kind kind) {
-    PlayerMoveVer3* runner = StaticParams::player.Get();
-    switch (kind) {
-        case bomb:
-            return bombLeft_ > 0 ? bombLeft_ : -1;
-        case magnet:
-            return MagnetController::playerHaveMagnet ? std::max(MagnetController::magmetTimer, 0.0f) : -1;
-        case shield:
-            if (auto* s = runner ? runner->Object().GetBehaviour<OnPlayerShield>() : nullptr)
-                return std::max(s->time, 0.0f);
-            return -1;
-        case turbo:
-            // Its slow-down still protects the runner: the tile stays, with an empty bar.
-            if (auto* t = runner ? runner->Object().GetBehaviour<OnPlayerTurbo>() : nullptr)
-                return std::max(t->time, 0.0f);
-            return -1;
-        case scoreX2:
-            return runner && runner->Object().GetBehaviour<OnPlayerScoreX2>()
-                       ? std::max(OnPlayerScoreX2::time, 0.0f)
-                       : -1;
-        case coinsX2:
-            return runner && runner->Object().GetBehaviour<OnPlayerCoinsX2>()
-                       ? std::max(OnPlayerCoinsX2::time, 0.0f)
-                       : -1;
-        case kKinds:
-            break;
-    }
-    return -1;
+    if (kind < 0 || kind >= kKinds) return -1;
+    if (kind == bomb) return bombLeft_ > 0 ? bombLeft_ : -1;
+    return kPowerUps[size_t(kind)].timeLeft();
 }
 
 bool PowerUpHud::TileShown(Kind kind) const {

@@ -6,8 +6,8 @@
 
 #include "game/bot/RunnerBot.h"
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Resources.h"
 #include "tests/game/GameHarness.h"

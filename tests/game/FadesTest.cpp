@@ -8,7 +8,7 @@
 
 #include "game/flow/Controller.h"
 #include "game/flow/MainMenuController.h"
-#include "game/flow/StaticParams.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Objects.h"
 #include "platform/ui/Canvas.h"

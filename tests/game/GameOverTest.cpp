@@ -5,8 +5,8 @@
 
 #include "game/ads/ManagerAds.h"
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "game/ui/PanelUI_GameOverClock.h"
 #include "game/world/SmoothFollow.h"
 #include "platform/store/StoredValues.h"

@@ -5,8 +5,8 @@
 
 #include "game/flow/Controller.h"
 #include "game/flow/Helpers.h"
-#include "game/flow/StaticParams.h"
 #include "game/shops/ShopControllerPlayers.h"
+#include "game/state/StaticParams.h"
 #include "game/track/Track.h"
 #include "game/world/SmoothFollow.h"
 #include "platform/core/Engine.h"

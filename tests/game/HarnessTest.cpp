@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/flow/StaticParams.h"
+#include "game/state/StaticParams.h"
 #include "platform/device/Device.h"
 #include "platform/store/StoredValues.h"
 #include "tests/game/GameHarness.h"

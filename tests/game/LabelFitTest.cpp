@@ -15,10 +15,10 @@
 #include <sstream>
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/lang/LabelText.h"
 #include "game/lang/Language.h"
 #include "game/lang/TextMessage.h"
+#include "game/state/StaticParams.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"

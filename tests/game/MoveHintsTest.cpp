@@ -8,8 +8,8 @@
 
 #include "game/bot/RunnerBot.h"
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/lang/Language.h"
+#include "game/state/StaticParams.h"
 #include "game/track/MoveHints.h"
 #include "platform/core/Objects.h"
 #include "platform/store/StoredValues.h"

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "game/track/Track.h"
 
 namespace testing_support {

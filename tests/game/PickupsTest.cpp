@@ -10,10 +10,10 @@
 
 #include "game/effects/OnPlayerCoinsX2.h"
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/pickups/OnBonusBomb.h"
 #include "game/pickups/OnBonusCoin.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "game/track/Track.h"
 #include "platform/core/Objects.h"
 #include "platform/physics/BoxCollider.h"

@@ -8,10 +8,10 @@
 
 #include "game/flow/Controller.h"
 #include "game/flow/Helpers.h"
-#include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
 #include "game/shops/Promo.h"
 #include "game/shops/ShopControllerPlayers.h"
+#include "game/state/StaticParams.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/BuildSettingKeys.h"
 #include "platform/sdk/BuildSettings.h"

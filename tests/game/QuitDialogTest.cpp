@@ -6,7 +6,7 @@
 
 #include "game/flow/Controller.h"
 #include "game/flow/QuitDialog.h"
-#include "game/flow/StaticParams.h"
+#include "game/state/StaticParams.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameHarness.h"

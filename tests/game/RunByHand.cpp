@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
 #include "game/shops/ShopControllerPlayers.h"
+#include "game/state/StaticParams.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Resources.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "game/track/Track.h"
 #include "game/world/SmoothFollow.h"
 #include "platform/device/Device.h"

@@ -8,9 +8,9 @@
 
 #include "game/flow/Controller.h"
 #include "game/flow/Helpers.h"
-#include "game/flow/StaticParams.h"
 #include "game/runner/PlayerMoveVer3.h"
 #include "game/shops/ShopControllerPlayers.h"
+#include "game/state/StaticParams.h"
 #include "game/track/OnBonusGlobal.h"
 #include "game/track/Track.h"
 #include "platform/anim/Animator.h"

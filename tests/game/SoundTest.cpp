@@ -14,7 +14,7 @@
 #include "game/audio/UiSounds.h"
 #include "game/effects/OnPlayerCoinsX2.h"
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
+#include "game/state/StaticParams.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Resources.h"

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/lang/Language.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "game/tasks/EZ_Time.h"
 #include "game/tasks/TaskController.h"
 #include "game/tasks/Task_CountPlay.h"

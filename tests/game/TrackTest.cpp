@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "game/flow/Controller.h"
-#include "game/flow/StaticParams.h"
 #include "game/pickups/OnBonusCoin.h"
 #include "game/runner/PlayerMoveVer3.h"
+#include "game/state/StaticParams.h"
 #include "game/track/BonusPosition.h"
 #include "game/track/OnBonusGlobal.h"
 #include "game/track/Track.h"

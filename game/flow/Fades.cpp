@@ -1,6 +1,7 @@
-#include "game/flow/StaticParams.h"
-
+// The screen fades of StaticParams: they live with the game flow, since leaving a scene may show an
+// interstitial first.
 #include "game/ads/ManagerAds.h"
+#include "game/state/StaticParams.h"
 
 #include <cmath>
 
@@ -8,7 +9,6 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Time.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
@@ -51,26 +51,6 @@ platform::Routine FadeOut(std::string scene, bool needAds, float speed) {
 
 }  // namespace
 
-const char* StaticParams::SceneName(Scenes scene) {
-    switch (scene) {
-        case Scenes::Game_DL:
-            return "Game_DL";
-        case Scenes::Game_match:
-            return "Game_match";
-        case Scenes::Game_Runner:
-            return "Game_Runner";
-        case Scenes::LevelRunnerSelect:
-            return "LevelRunnerSelect";
-        case Scenes::mainmenu:
-            return "mainmenu";
-        case Scenes::map:
-            return "map";
-        case Scenes::Preload:
-            return "Preload";
-    }
-    return "";
-}
-
 platform::SceneObject* StaticParams::CreateFadeCanvas() {
     platform::SceneObject* o = platform::Objects::Create("CanvasFade");
     platform::UIRect::Of(*o);
@@ -105,10 +85,4 @@ platform::Routine StaticParams::AutoFade(Scenes scene, bool needAds) {
 
 platform::Routine StaticParams::AutoFadeOn(float speed) {
     return FadeOut({}, false, speed);
-}
-
-void StaticParams::Register() {
-    platform::TypeRegistry::Register<StaticParams>("StaticParams")
-        .Statics(&isGameOver, &player, &isSound, &coinsMultiplyer, &scoreMultiplyer, &scoreInMemory, &score,
-                 &speedMultiplyer);
 }

@@ -1,4 +1,4 @@
-#include "game/flow/RunTypes.h"
+#include "game/state/RunTypes.h"
 
 #include "platform/core/FieldCodec.h"
 

@@ -40,7 +40,8 @@ class StaticParams : public platform::Behaviour {
     static const char* SceneName(Scenes scene);
 
     // Screen fades, each a routine for the caller to start on one of its behaviours. The overlay they
-    // make takes every touch while it is shown, and goes with its scene.
+    // make takes every touch while it is shown, and goes with its scene. Defined in game/flow/Fades.cpp,
+    // beside the interstitial that a fade out may show.
     static platform::SceneObject* CreateFadeCanvas();
     static platform::Routine AutoFade(float speed);                      // in from black
     static platform::Routine AutoFade(std::string scene, bool needAds);  // out to black, then to the scene
