@@ -86,7 +86,6 @@ void Controller::OnFirstFrame() {
     if (cameraScript) cameraScript->target = shopPlayersLookAt;
     Buttons();
     StartRoutine(Loader());
-    StartRoutine(StaticParams::AutoFade(1));
     if (auto* story = Helpers::Find<platform::Text>("TextStoryode")) story->text.clear();
     if (ButtonStorymodeBack) ButtonStorymodeBack->Object().SetActive(false);
     if (goPanelGameover)
@@ -206,6 +205,8 @@ platform::Routine Controller::Loader() {
     Show(goPanelShopPlayers, true);
     Show(goButtonChangeShop, true);
     Show(goPanelLoading, false);
+    // The loading panel shows as it is, bar and all; what it hid fades in from black once it goes.
+    StartRoutine(StaticParams::AutoFade(1));
     platform::Log::Info("end");
 }
 

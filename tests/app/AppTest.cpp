@@ -109,15 +109,15 @@ TEST(App, TraceWritesTheRunStateOfEveryFrameAndClicksFindTheirObjects) {
     auto dir = std::filesystem::temp_directory_path() / ("sprintway-trace-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto trace = dir / "trace.jsonl", script = dir / "input.txt";
-    std::ofstream(script) << "90 click ButtonChangeShop\n";
-    GameRun r = RunGame({"--headless", "--scene", "Game_Runner", "--road", "Village", "--frames", "100",
+    std::ofstream(script) << "120 click ButtonChangeShop\n";
+    GameRun r = RunGame({"--headless", "--scene", "Game_Runner", "--road", "Village", "--frames", "130",
                          "--trace", trace.string(), "--input", script.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream in(trace);
     std::vector<nlohmann::json> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(lines.size(), 100u);
+    ASSERT_EQ(lines.size(), 130u);
     EXPECT_EQ(lines[0]["frame"], 1);
     EXPECT_EQ(lines[0]["scene"], "Game_Runner");
     EXPECT_EQ(lines[0]["currentGameMenu"], "shopPlayer");
@@ -125,7 +125,7 @@ TEST(App, TraceWritesTheRunStateOfEveryFrameAndClicksFindTheirObjects) {
     EXPECT_EQ(lines[0]["speedMultiplyer"], 1.0);
     EXPECT_EQ(lines[85]["loadPercent"], 100) << "loaded well before the click";
     EXPECT_EQ(lines[85]["character"], "player0");
-    EXPECT_EQ(lines[99]["currentGameMenu"], "shopBonus") << "the click reached the shop-switch button";
+    EXPECT_EQ(lines[129]["currentGameMenu"], "shopBonus") << "the click reached the shop-switch button";
 
     std::ofstream(script) << "3 click NoSuchButton\n";
     r = RunGame({"--headless", "--frames", "10", "--input", script.string()});

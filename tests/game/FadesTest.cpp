@@ -106,19 +106,20 @@ TEST(Fades, AFadeOutWithoutASceneDarkensThenPutsTheOverlayAwayAndStays) {
     EXPECT_EQ(Engine::Current().SceneName(), "mainmenu");
 }
 
-TEST(Fades, TheGameSceneOpensFromBlackAndTakesNoTouchUntilItHasFadedIn) {
+TEST(Fades, TheLoadingPanelShowsAsItIsAndTheShopFadesInTakingNoTouchUntilItHasFaded) {
     GameHarness game;
     ASSERT_TRUE(game.Start("Game_Runner"));
     game.Step();
-    ASSERT_TRUE(FadeShown());
-    EXPECT_GT(FadeImage()->color.a, 0.9f);
+    ASSERT_TRUE(Controller::instance->goPanelLoading->ActiveSelf());
+    EXPECT_FALSE(FadeShown()) << "the progress bar is not under the dark";
     ASSERT_TRUE(game.StepUntil(
         [] {
             return Controller::instance && Controller::instance->loadPercent == 100 &&
                    !Controller::instance->goPanelLoading->ActiveSelf();
         },
         600));
-    ASSERT_TRUE(FadeShown()) << "the shop is on screen before the dark has lifted";
+    ASSERT_TRUE(FadeShown()) << "the shop comes in from black";
+    EXPECT_GT(FadeImage()->color.a, 0.9f);
     game.Click("ButtonPlay_players");
     EXPECT_NE(Controller::instance->currentGameMenu, GameMenu::game) << "the dark took the press";
     EXPECT_TRUE(game.StepUntil([] { return !FadeShown(); }, 75));

@@ -36,8 +36,8 @@ bool IsMusic(const std::string& name) {
 
 void StartGameScene(GameHarness& game) {
     ASSERT_TRUE(game.Start("Game_Runner"));
-    ASSERT_TRUE(
-        game.StepUntil([] { return Controller::instance && Controller::instance->loadPercent == 100; }, 600));
+    ASSERT_TRUE(game.StepUntil(
+        [] { return Controller::instance && !Controller::instance->goPanelLoading->ActiveSelf(); }, 600));
     ASSERT_TRUE(game.StepUntilFadedIn());
 }
 
