@@ -19,6 +19,7 @@
 #include "game/runner/PlayerMoveVer3.h"
 #include "game/state/StaticParams.h"
 #include "platform/core/Objects.h"
+#include "platform/core/Threads.h"
 #include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/ads/FullScreenAd.h"
 #include "platform/store/StoredValues.h"
@@ -139,7 +140,7 @@ TEST(BombBlast, GoesOffOnceWhateverItsBlastTouches) {
     EXPECT_EQ(Heard(game, "bomb_blast"), 1u);
 }
 
-// A network that reports each reward as the test says, on a thread of its own.
+// A network that reports each reward as the test says, on a thread of its own where there are threads.
 struct RewardOrder {
     const char* name;
     int beforeClose;
@@ -168,11 +169,17 @@ TEST_P(UnrulyReward, PaysOneRewardAndOneContinue) {
             pay = reward;
         }
         ASSERT_TRUE(pay) << "the ad was shown";
-        std::thread network([&] {
+        auto deliver = [&] {
             for (int i = 0; i < times; ++i)
                 pay(AdReward{"reward", 1});
-        });
-        network.join();
+        };
+        // A one-thread build hears its network from the event loop, on the frame's own thread.
+        if constexpr (platform::kHasThreads) {
+            std::thread network(deliver);
+            network.join();
+        } else {
+            deliver();
+        }
     };
     int rewards = 0, restarts = 0;
     ManagerAds::OnUserEarnedReward.Connect([&rewards] { ++rewards; });
