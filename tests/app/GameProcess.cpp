@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -33,6 +37,32 @@ int WaitGameProcess(pid_t pid) {
 
 int RunGameProcess(std::vector<std::string> args, const std::filesystem::path& errFile) {
     return WaitGameProcess(StartGameProcess(std::move(args), errFile));
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void GameFolderTest::SetUp() {
+    dir_ = std::filesystem::temp_directory_path() / (prefix_ + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+}
+
+void GameFolderTest::TearDown() {
+    std::filesystem::remove_all(dir_);
+}
+
+int GameFolderTest::Run(std::vector<std::string> args, const std::string& dataDir, std::string& err) {
+    auto errFile = dir_ / "stderr.txt";
+    args.push_back("--data-dir");
+    args.push_back(Path(dataDir).string());
+    int code = RunGameProcess(std::move(args), errFile);
+    err = ReadFile(errFile);
+    return code;
 }
 
 }  // namespace testing_support

@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -40,25 +33,9 @@ struct ShellVariable {
     const char* name;
 };
 
-class RecordReplay : public ::testing::Test {
+class RecordReplay : public testing_support::GameFolderTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("sprintway-recreplay-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Path(const std::string& name) const { return dir_ / name; }
-
-    int Run(std::vector<std::string> args, const std::string& dataDir, std::string& err) {
-        auto errFile = dir_ / "stderr.txt";
-        args.push_back("--data-dir");
-        args.push_back(Path(dataDir).string());
-        int code = testing_support::RunGameProcess(std::move(args), errFile);
-        err = Read(errFile);
-        return code;
-    }
+    RecordReplay() : GameFolderTest("sprintway-recreplay-") {}
 
     // Records `frames` frames of the game scene played by `script`; the trace's text.
     std::string Record(const std::string& script, int frames, const std::string& name) {
@@ -70,7 +47,7 @@ class RecordReplay : public ::testing::Test {
                       name + "-data", err),
                   0)
             << err;
-        return Read(Path(name + ".jsonl"));
+        return testing_support::ReadFile(Path(name + ".jsonl"));
     }
     std::string Replay(const std::string& name) {
         std::string err;
@@ -79,10 +56,8 @@ class RecordReplay : public ::testing::Test {
                       name + "-replay-data", err),
                   0)
             << err;
-        return Read(Path(name + "-replayed.jsonl"));
+        return testing_support::ReadFile(Path(name + "-replayed.jsonl"));
     }
-
-    fs::path dir_;
 };
 
 const std::string kPlay = "120 click ButtonPlay_players\n";
@@ -97,7 +72,7 @@ TEST_F(RecordReplay, ARunThatPausesAndResumesReplaysToTheSameTrace) {
     // Paused frames keep their frame time in the recording.
     int frames = 0, still = 0;
     bool inFrames = false;
-    for (const std::string& line : Lines(Read(Path("pause.rec")))) {
+    for (const std::string& line : Lines(testing_support::ReadFile(Path("pause.rec")))) {
         if (line == "frames") {
             inFrames = true;
         } else if (inFrames) {
@@ -128,7 +103,7 @@ TEST_F(RecordReplay, AReplayIgnoresTheShellsSettingOverrides) {
 
 TEST_F(RecordReplay, AOneFrameKeyPressIsOnePressAndOneRelease) {
     std::string recorded = Record(kPlay + "200 key Left\n", 260, "tap");
-    std::vector<std::string> lines = Lines(Read(Path("tap.rec")));
+    std::vector<std::string> lines = Lines(testing_support::ReadFile(Path("tap.rec")));
     int presses = 0, releases = 0;
     std::string frameOfTap;
     for (const std::string& line : lines) {

@@ -15,36 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A folder of its own for each test, removed at the end.
-class Replay : public ::testing::Test {
+class Replay : public testing_support::GameFolderTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("sprintway-replay-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Path(const std::string& name) const { return dir_ / name; }
-
-    // Runs the game with a data folder of its own; the exit code, stderr in `err`.
-    int Run(std::vector<std::string> args, const std::string& dataDir, std::string& err) {
-        auto errFile = dir_ / "stderr.txt";
-        args.push_back("--data-dir");
-        args.push_back(Path(dataDir).string());
-        int code = testing_support::RunGameProcess(std::move(args), errFile);
-        err = Read(errFile);
-        return code;
-    }
-
-    fs::path dir_;
+    Replay() : GameFolderTest("sprintway-replay-") {}
 };
 
 // Play, a key and a swipe each way, a jump and a roll, the d-pad, a flick of the stick, a held key.
@@ -101,7 +74,8 @@ TEST_F(Replay, AReplayRepeatsTheRecordedRunFrameForFrame) {
                   0)
             << err;
 
-        std::string recording = Read(Path("run.rec")), recorded = Read(Path("recorded.jsonl"));
+        std::string recording = testing_support::ReadFile(Path("run.rec")),
+                    recorded = testing_support::ReadFile(Path("recorded.jsonl"));
         for (const char* event : {" d ", " u ", " m ", " kd Left", " ku A", " pd DpadRight", " ax 0 1"})
             EXPECT_NE(recording.find(event), std::string::npos) << "the recording holds \"" << event << "\"";
         EXPECT_NE(recorded.find("\"currentGameMenu\":\"game\""), std::string::npos) << "the run started";
@@ -109,7 +83,7 @@ TEST_F(Replay, AReplayRepeatsTheRecordedRunFrameForFrame) {
             EXPECT_NE(recorded.find("\"effects\":[\"OnPlayer"), std::string::npos);
         }
         EXPECT_EQ(std::count(recorded.begin(), recorded.end(), '\n'), c.frames);
-        EXPECT_TRUE(recorded == Read(Path("replayed.jsonl"))) << "the two traces differ";
+        EXPECT_TRUE(recorded == testing_support::ReadFile(Path("replayed.jsonl"))) << "the two traces differ";
     }
 }
 
@@ -122,7 +96,7 @@ TEST_F(Replay, TheReplayPlaysTheRecordedInputNotTheScript) {
               0)
         << err;
     // Without the press of Play the replayed run never leaves the shop.
-    std::string recording = Read(Path("run.rec")), edited;
+    std::string recording = testing_support::ReadFile(Path("run.rec")), edited;
     std::istringstream lines(recording);
     bool pressGone = false, releaseGone = false;  // the first press and release are the click on Play
     for (std::string line; std::getline(lines, line);) {
@@ -141,7 +115,7 @@ TEST_F(Replay, TheReplayPlaysTheRecordedInputNotTheScript) {
                   "play-data", err),
               0)
         << err;
-    std::string replayed = Read(Path("replayed.jsonl"));
+    std::string replayed = testing_support::ReadFile(Path("replayed.jsonl"));
     EXPECT_EQ(replayed.find("\"currentGameMenu\":\"game\""), std::string::npos);
     EXPECT_EQ(std::count(replayed.begin(), replayed.end(), '\n'), 200);
 }
@@ -199,7 +173,7 @@ TEST_F(Replay, AReplayAppliesOnlyTheSettingsThatChangeTheRun) {
     ASSERT_TRUE(fs::exists(Path("analytics.jsonl"))) << "the recorded run wrote its events there";
     fs::remove(Path("analytics.jsonl"));
 
-    std::string recording = Read(Path("run.rec"));
+    std::string recording = testing_support::ReadFile(Path("run.rec"));
     const std::vector<std::string> foreign = {
         "set serverTime.url=http://192.0.2.1:9/",
         "env XDG_DATA_HOME=" + Path("moved").string(),
@@ -216,7 +190,8 @@ TEST_F(Replay, AReplayAppliesOnlyTheSettingsThatChangeTheRun) {
                   "play-data", err),
               0)
         << err;
-    EXPECT_TRUE(Read(Path("recorded.jsonl")) == Read(Path("replayed.jsonl")))
+    EXPECT_TRUE(testing_support::ReadFile(Path("recorded.jsonl")) ==
+                testing_support::ReadFile(Path("replayed.jsonl")))
         << "the setting that changes the run was applied";
     EXPECT_FALSE(fs::exists(Path("analytics.jsonl")));
     EXPECT_FALSE(fs::exists(Path("env-analytics.jsonl")));
@@ -240,7 +215,8 @@ TEST_F(Replay, CrlfLineEndsAndALastLineCutShortStillReplay) {
             "rec-data", err),
         0)
         << err;
-    std::string recording = Read(Path("run.rec")), recorded = Read(Path("recorded.jsonl"));
+    std::string recording = testing_support::ReadFile(Path("run.rec")),
+                recorded = testing_support::ReadFile(Path("recorded.jsonl"));
 
     std::string crlf;
     for (char c : recording)
@@ -250,7 +226,7 @@ TEST_F(Replay, CrlfLineEndsAndALastLineCutShortStillReplay) {
                   "crlf-data", err),
               0)
         << err;
-    EXPECT_TRUE(recorded == Read(Path("crlf.jsonl"))) << "CRLF replays the same run";
+    EXPECT_TRUE(recorded == testing_support::ReadFile(Path("crlf.jsonl"))) << "CRLF replays the same run";
 
     // Cut inside the frame time of the last line: "0.01" of "0.016666668" would be a frame of its own.
     size_t lastLine = recording.rfind('\n', recording.size() - 2) + 1;
@@ -263,7 +239,7 @@ TEST_F(Replay, CrlfLineEndsAndALastLineCutShortStillReplay) {
     EXPECT_NE(err.find("the last line was cut short; the 299 frames before it are replayed"),
               std::string::npos)
         << err;
-    std::string cut = Read(Path("cut.jsonl"));
+    std::string cut = testing_support::ReadFile(Path("cut.jsonl"));
     EXPECT_EQ(std::count(cut.begin(), cut.end(), '\n'), 299);
     EXPECT_TRUE(recorded.starts_with(cut)) << "the frames before the cut are the recorded ones";
 }
