@@ -15,7 +15,11 @@ LoadContext::LoadContext(std::string file, LoadContext* outer)
       baseDepth_(outer ? outer->Depth() : 0) {}
 
 LoadContext::~LoadContext() {
-    if (!outer_) largestLoad_ = std::max(largestLoad_, ownBudget_.objects);
+    if (outer_) return;
+    size_t seen = largestLoad_.load(std::memory_order_relaxed);
+    while (seen < ownBudget_.objects &&
+           !largestLoad_.compare_exchange_weak(seen, ownBudget_.objects, std::memory_order_relaxed)) {
+    }
 }
 
 std::string LoadContext::Chain() const {

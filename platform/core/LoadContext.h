@@ -49,8 +49,8 @@ class LoadContext {
     static void ClearStop() { stopRequested_.store(false, std::memory_order_relaxed); }
     // The most objects one load has made since the last engine ended, to keep the game's own data in
     // sight of kMaxObjects.
-    static size_t LargestLoad() { return largestLoad_; }
-    static void ForgetLargestLoad() { largestLoad_ = 0; }
+    static size_t LargestLoad() { return largestLoad_.load(std::memory_order_relaxed); }
+    static void ForgetLargestLoad() { largestLoad_.store(0, std::memory_order_relaxed); }
     // The files of this load from the outermost to this one: "Scene.json -> A.json -> B.json".
     std::string Chain() const;
 
@@ -83,7 +83,8 @@ class LoadContext {
     bool FailLimit(std::string_view expected);
 
     static inline std::atomic<bool> stopRequested_ = false;
-    static inline size_t largestLoad_ = 0;
+    // Sound recipes of one folder load side by side: every load may end on its own thread.
+    static inline std::atomic<size_t> largestLoad_ = 0;
 
     std::string file_;
     LoadContext* outer_;
