@@ -5,6 +5,7 @@
 
 #include "game/flow/Helpers.h"
 #include "game/lang/LabelText.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Resource.h"
@@ -134,8 +135,9 @@ void Language::ChooseLanguage() const {
 }
 
 std::string Language::Translate(TextMessage _tm) {
-    // A scene without a Language object still reads its texts in the player's language.
-    if (sLanguage.empty()) {
+    // A scene without a Language object still reads its texts in the player's language; with no engine
+    // at all (a tool reading a catalogue) the lines read are the ones there are.
+    if (sLanguage.empty() && platform::Engine::HasCurrent()) {
         Choose(false);
         LoadCatalogue(nullptr);
     }
