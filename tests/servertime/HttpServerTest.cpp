@@ -1,6 +1,7 @@
 // The server base in this process on a free loopback port, asked over real sockets: its routes and
 // refusals, and that slow, idle and many connections cost the others nothing.
 #include "app/serverbase/HttpServer.h"
+#include "tests/servertime/RawConnection.h"
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -69,33 +70,7 @@ class Served {
     int counted = 0;  // on the server's thread
 };
 
-// A raw connection that says only what it is told to.
-class RawConnection {
-  public:
-    explicit RawConnection(int port) {
-        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(uint16_t(port));
-        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to)) == 0;
-    }
-    ~RawConnection() { ::close(fd); }
-    bool Send(const std::string& text) {
-        return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(text.size());
-    }
-    // Whether the server has closed it (after an answer or none), waiting up to `limit` for each read.
-    bool ClosedWithin(std::chrono::milliseconds limit) {
-        for (;;) {
-            pollfd ready{fd, POLLIN, 0};
-            char buffer[512];
-            if (::poll(&ready, 1, int(limit.count())) <= 0) return false;
-            if (::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT) <= 0) return true;
-        }
-    }
-    int fd = -1;
-    bool connected = false;
-};
+using testing_support::RawConnection;
 
 struct Exchange {
     const char* name;

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/servertime/RawConnection.h"
+
 extern char** environ;
 
 namespace {
@@ -183,37 +185,10 @@ TEST(ServerTimeProcess, StopsPromptlyWhileAnAnswerIsDelayed) {
 
 // A connection from another loopback address that sends a request line and then one header line
 // every `interval`, never the blank line that ends the headers.
-class Trickler {
-  public:
-    explicit Trickler(int port) {
-        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in from{};
-        from.sin_family = AF_INET;
-        from.sin_addr.s_addr = htonl(0x7f000002);  // 127.0.0.2
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(uint16_t(port));
-        connected = ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof(from)) == 0 &&
-                    ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to)) == 0 &&
-                    Send("GET / HTTP/1.1\r\n");
+struct Trickler : testing_support::RawConnection {
+    explicit Trickler(int port) : RawConnection(port, 0x7f000002) {  // 127.0.0.2
+        connected = connected && Send("GET / HTTP/1.1\r\n");
     }
-    ~Trickler() { ::close(fd); }
-    bool Send(const std::string& text) {
-        return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(text.size());
-    }
-    // Whether the server has closed the connection (after an error answer or none), waiting up to
-    // `limit` for each read.
-    bool ClosedWithin(std::chrono::milliseconds limit) {
-        for (;;) {
-            pollfd ready{fd, POLLIN, 0};
-            char buffer[512];
-            if (::poll(&ready, 1, int(limit.count())) <= 0) return false;
-            if (::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT) <= 0) return true;
-        }
-    }
-    int fd = -1;
-    bool connected = false;
 };
 
 TEST(ServerTimeProcess, TricklingConnectionsHoldNoOneUpAndAreCutAtTheirDeadline) {
