@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Objects.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/sdk/analytics/Analytics.h"
 
 namespace Game::Scripts {
@@ -66,6 +68,15 @@ void Anal::Log(const std::string& eventName, const AnalParameters& parameters) {
     Analytics::LogEvent(eventName, sent);
     platform::Log::Info("<color=orange>ANALYTICS ANAL -> " + eventName + ": " +
                         fmt::format("{}", fmt::join(pieces, ", ")) + "</color>");
+}
+
+void Anal::Register() {
+    platform::TypeRegistry::Register<Anal>("Anal");
+    // Start-up hooks are process-wide: registered once.
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    platform::StartupHooks::BeforeFirstScene(&Anal::Init);
 }
 
 }  // namespace Game::Scripts

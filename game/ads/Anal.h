@@ -46,6 +46,8 @@ using AnalParameters = std::vector<std::pair<std::string, AnalValue>>;
 
 class Anal : public platform::Behaviour {
   public:
+    static void Register();
+
     // Before the first scene: "__Anal__", kept across scenes.
     static void Init();
     static void Log(const std::string& eventName);

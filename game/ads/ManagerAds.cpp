@@ -247,4 +247,9 @@ void ManagerAds::LogAnalytics(const std::string& /*_scene*/) {}
 void ManagerAds::Register() {
     platform::TypeRegistry::Register<ManagerAds>("ManagerAds")
         .Statics(&Instance, &OnUserEarnedReward, &OnAdClosed, &idApp, &idInterstital, &idBanner, &idRewarded);
+    // Start-up hooks are process-wide: registered once.
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    platform::StartupHooks::BeforeFirstScene(&ManagerAds::Preload);
 }

@@ -1,6 +1,7 @@
 #include "game/ads/UIButtonSendAnal.h"
 
 #include "game/ads/Anal.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace Game::Scripts::UI {
 
@@ -11,6 +12,12 @@ void UIButtonSendAnal::OnCreate() {
 
 void UIButtonSendAnal::SendAnal() {
     Anal::Log(_eventName);
+}
+
+void UIButtonSendAnal::Register() {
+    platform::TypeRegistry::Register<UIButtonSendAnal>("UIButtonSendAnal")
+        .Field("_button", &UIButtonSendAnal::_button)
+        .Field("_eventName", &UIButtonSendAnal::_eventName);
 }
 
 }  // namespace Game::Scripts::UI

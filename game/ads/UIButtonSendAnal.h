@@ -11,6 +11,8 @@ namespace Game::Scripts::UI {
 
 class UIButtonSendAnal : public platform::Behaviour {
   public:
+    static void Register();
+
     platform::Ref<platform::Button> _button;
     std::string _eventName;
 

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace Qesk {
 namespace {
@@ -128,6 +129,15 @@ void AudioController::Forget(const AudioHandler* auh) {
     auto it = std::find_if(list_CurClips.begin(), list_CurClips.end(),
                            [auh](const platform::Ref<AudioHandler>& ref) { return ref.Id() == auh->Id(); });
     if (it != list_CurClips.end()) list_CurClips.erase(it);
+}
+
+void AudioController::Register() {
+    platform::TypeRegistry::Register<AudioController>("Qesk.AudioController");
+    // Start-up hooks are process-wide: a second registration would preload twice.
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    platform::StartupHooks::AfterFirstScene(&AudioController::Preload);
 }
 
 }  // namespace Qesk

@@ -15,6 +15,8 @@ namespace Qesk {
 
 class AudioController : public platform::Behaviour {
   public:
+    static void Register();
+
     static inline platform::Ref<AudioController> instance;
     static inline std::vector<platform::AudioClip*> list_srcClips;
     static inline std::vector<platform::Ref<AudioHandler>> list_CurClips;

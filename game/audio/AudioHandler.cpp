@@ -4,6 +4,7 @@
 
 #include "game/audio/AudioController.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace Qesk {
 
@@ -75,6 +76,11 @@ void AudioHandler::Complete() {
     if (completed_) return;
     completed_ = true;
     OnSoundCompleted.Raise(this);
+}
+
+void AudioHandler::Register() {
+    platform::TypeRegistry::Register<AudioHandler>("Qesk.AudioHandler")
+        .Field("curStreamGroup", &AudioHandler::curStreamGroup);
 }
 
 }  // namespace Qesk

@@ -15,6 +15,8 @@ namespace Qesk {
 
 class AudioHandler : public platform::Behaviour {
   public:
+    static void Register();
+
     using Action = std::function<void(AudioHandler*)>;
 
     AudioHandler() = default;

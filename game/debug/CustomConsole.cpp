@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Objects.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -272,6 +273,12 @@ void CustomConsole::BuildOverlay() {
     toggle->graphic = &checkImage;
     toggle->SetIsOnWithoutNotify(_collapse);
     toggle->onValueChanged.Connect(this, &CustomConsole::SetCollapse);
+}
+
+void CustomConsole::Register() {
+    TypeRegistry::Register<CustomConsole>("CustomConsole")
+        .Field("Show", &CustomConsole::Show)
+        .Field("Filter", &CustomConsole::Filter);
 }
 
 }  // namespace Scripts_Orvane::Debuging

@@ -22,6 +22,8 @@ struct Log {
 
 class CustomConsole : public platform::Behaviour {
   public:
+    static void Register();
+
     bool Show = false;
     std::vector<platform::LogType> Filter{platform::LogType::Warning, platform::LogType::Exception,
                                           platform::LogType::Log};

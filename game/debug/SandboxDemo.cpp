@@ -7,6 +7,7 @@
 #include "game/tasks/EZ_Time.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/ads/RewardedInterstitialAd.h"
@@ -72,4 +73,11 @@ void SandboxDemo::OnFrame() {
     const platform::DateTime& t = EZ_Time::myDateTime;
     timeLabel->text =
         "Server time: " + t.ToString() + (EZ_Time::noInternet ? "  (no server: local clock)" : "");
+}
+
+void SandboxDemo::Register() {
+    platform::TypeRegistry::Register<SandboxDemo>("SandboxDemo")
+        .Field("panel", &SandboxDemo::panel)
+        .Field("timeLabel", &SandboxDemo::timeLabel)
+        .Field("clip", &SandboxDemo::clip);
 }

@@ -17,6 +17,8 @@ class RewardedInterstitialAd;
 
 class SandboxDemo : public platform::Behaviour {
   public:
+    static void Register();
+
     platform::Ref<PanelUIBase> panel;
     platform::Ref<platform::Text> timeLabel;
     std::string clip = "button_click";

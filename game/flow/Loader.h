@@ -5,5 +5,7 @@
 
 class Loader : public platform::Behaviour {
   public:
+    static void Register();
+
     void OnFirstFrame() override;
 };

@@ -3,6 +3,7 @@
 #include "game/flow/Helpers.h"
 #include "game/lang/Language.h"
 #include "game/menus/PanelMainMenu.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/device/Device.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/Text.h"
@@ -30,4 +31,8 @@ void MainMenuController::OnFirstFrame() {
             platform::StoredValues::SetInt("giftForPass", 1);
         }
     }
+}
+
+void MainMenuController::Register() {
+    platform::TypeRegistry::Register<MainMenuController>("MainMenuController");
 }

@@ -6,6 +6,8 @@
 
 class MainMenuController : public platform::Behaviour {
   public:
+    static void Register();
+
     void OnFirstFrame() override;
 
   private:

@@ -239,5 +239,4 @@ void Language::Register() {
         .Field("isDebug", &Language::isDebug)
         .Statics(&sLanguage, &actualText, &RU, &EN, &OnLanguageChanged, &ownFonts_);
     platform::ClassStatics::OnEngineEnd(&EnglishLines(), [] { EnglishLines().clear(); });
-    LabelText::Register();
 }

@@ -92,4 +92,7 @@ class PanelUIBaseOf : public platform::Behaviour {
     void ClickMenu() { StartRoutine(OnButtonMenu()); }
 };
 
-class PanelUIBase : public PanelUIBaseOf<PanelUIBase> {};
+class PanelUIBase : public PanelUIBaseOf<PanelUIBase> {
+  public:
+    static void Register();
+};

@@ -5,6 +5,7 @@
 #include "game/track/OnBonusGlobal.h"
 #include "game/track/Track.h"
 #include "platform/core/Objects.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -49,4 +50,11 @@ void OnBonusBomb::Explode(platform::SceneObject& obstacle) {
         bonus->AddToHidden();
     else if (Track* track = currentTrack.Get())
         track->AddToHidden(&obstacle);
+}
+
+void OnBonusBomb::Register() {
+    platform::TypeRegistry::Register<OnBonusBomb>("OnBonusBomb")
+        .Field("effeectChildren", &OnBonusBomb::effeectChildren)
+        .Field("inMenu", &OnBonusBomb::inMenu)
+        .Statics(&OnBonusBomb::OnGoOff);
 }

@@ -11,6 +11,8 @@ class Track;
 
 class OnBonusBomb : public platform::Behaviour {
   public:
+    static void Register();
+
     static constexpr float kBlastSeconds = 0.1f;
     // Raised when a bomb on the road goes off (the HUD shows it).
     static inline platform::Signal<> OnGoOff;

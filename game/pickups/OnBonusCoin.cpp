@@ -3,6 +3,7 @@
 #include "game/audio/SoundEffectsController.h"
 #include "game/pickups/CollectEffect.h"
 #include "game/state/StaticParams.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/StoredValues.h"
 
 void OnBonusCoin::OnCreate() {
@@ -18,4 +19,11 @@ void OnBonusCoin::OnTriggerEntry(platform::Collider& other) {
                                    platform::StoredValues::GetInt("money") + StaticParams::coinsMultiplyer);
     pickups::ShowCollectEffect(goEffect, other);
     AddToHidden();
+}
+
+void OnBonusCoin::Register() {
+    platform::TypeRegistry::Register<OnBonusCoin>("OnBonusCoin")
+        .Field<platform::ObjectRef>("_rotatableObject", &OnBonusCoin::_rotatableObject)
+        .Field("goEffect", &OnBonusCoin::goEffect)
+        .Field("defaultPosition", &OnBonusCoin::defaultPosition);
 }

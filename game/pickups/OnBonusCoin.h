@@ -8,6 +8,8 @@
 
 class OnBonusCoin : public OnBonusGlobal {
   public:
+    static void Register();
+
     platform::ObjectRef goEffect;  // collect effect template
     glm::vec3 defaultPosition{0};  // relative to the parent; zero until recorded
 

@@ -4,4 +4,7 @@
 #include "game/effects/OnPlayerCoinsX2.h"
 #include "game/pickups/OnBonusDoubler.h"
 
-class OnBonusCoinsX2 : public OnBonusDoubler<OnPlayerCoinsX2> {};
+class OnBonusCoinsX2 : public OnBonusDoubler<OnPlayerCoinsX2> {
+  public:
+    static void Register();
+};

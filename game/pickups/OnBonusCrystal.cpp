@@ -4,6 +4,7 @@
 #include "game/pickups/CollectEffect.h"
 #include "game/tasks/Task_Crystals.h"
 #include "platform/core/Objects.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/StoredValues.h"
 
 void OnBonusCrystal::OnCreate() {
@@ -20,4 +21,10 @@ void OnBonusCrystal::OnTriggerEntry(platform::Collider& other) {
         task->AddQueueCrystalFound();
     }
     platform::Objects::Destroy(&Object());
+}
+
+void OnBonusCrystal::Register() {
+    platform::TypeRegistry::Register<OnBonusCrystal>("OnBonusCrystal")
+        .Field("goEffect", &OnBonusCrystal::goEffect)
+        .Field("defaultPosition", &OnBonusCrystal::defaultPosition);
 }

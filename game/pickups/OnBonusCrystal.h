@@ -9,6 +9,8 @@
 
 class OnBonusCrystal : public platform::Behaviour {
   public:
+    static void Register();
+
     platform::ObjectRef goEffect;  // collect effect template
     glm::vec3 defaultPosition{0};  // relative to the parent; zero until recorded
 

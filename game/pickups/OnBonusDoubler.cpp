@@ -4,7 +4,10 @@
 #include "game/effects/OnPlayerCoinsX2.h"
 #include "game/effects/OnPlayerScoreX2.h"
 #include "game/pickups/CollectEffect.h"
+#include "game/pickups/OnBonusCoinsX2.h"
+#include "game/pickups/OnBonusScoreX2.h"
 #include "platform/core/Objects.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/StoredValues.h"
 
 template <class Effect>
@@ -25,3 +28,13 @@ void OnBonusDoubler<Effect>::OnTriggerEntry(platform::Collider& other) {
 
 template class OnBonusDoubler<OnPlayerCoinsX2>;
 template class OnBonusDoubler<OnPlayerScoreX2>;
+
+void OnBonusCoinsX2::Register() {
+    platform::TypeRegistry::Register<OnBonusCoinsX2>("OnBonusCoinsX2")
+        .Field<platform::ObjectRef>("goEffect", &OnBonusCoinsX2::goEffect);
+}
+
+void OnBonusScoreX2::Register() {
+    platform::TypeRegistry::Register<OnBonusScoreX2>("OnBonusScoreX2")
+        .Field<platform::ObjectRef>("goEffect", &OnBonusScoreX2::goEffect);
+}

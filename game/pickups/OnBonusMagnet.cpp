@@ -6,6 +6,7 @@
 #include "game/pickups/CollectEffect.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/StoredValues.h"
 
 void OnBonusMagnet::OnTriggerEntry(platform::Collider& other) {
@@ -25,4 +26,8 @@ void OnBonusMagnet::OnTriggerEntry(platform::Collider& other) {
         MagnetController::isMagnetActive = true;
     }
     platform::Objects::Destroy(&Object());
+}
+
+void OnBonusMagnet::Register() {
+    platform::TypeRegistry::Register<OnBonusMagnet>("OnBonusMagnet");
 }

@@ -5,5 +5,7 @@
 
 class OnBonusMagnet : public platform::Behaviour {
   public:
+    static void Register();
+
     void OnTriggerEntry(platform::Collider& other) override;
 };

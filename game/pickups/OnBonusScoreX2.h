@@ -4,4 +4,7 @@
 #include "game/effects/OnPlayerScoreX2.h"
 #include "game/pickups/OnBonusDoubler.h"
 
-class OnBonusScoreX2 : public OnBonusDoubler<OnPlayerScoreX2> {};
+class OnBonusScoreX2 : public OnBonusDoubler<OnPlayerScoreX2> {
+  public:
+    static void Register();
+};

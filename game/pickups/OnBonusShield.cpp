@@ -5,6 +5,7 @@
 #include "game/effects/PowerUps.h"
 #include "game/pickups/CollectEffect.h"
 #include "platform/core/Objects.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/StoredValues.h"
 
 void OnBonusShield::OnTriggerEntry(platform::Collider& other) {
@@ -17,4 +18,9 @@ void OnBonusShield::OnTriggerEntry(platform::Collider& other) {
             runner->AddBehaviour<OnPlayerShield>()->goEffectSource = goEffectSource;
     }
     platform::Objects::Destroy(&Object());
+}
+
+void OnBonusShield::Register() {
+    platform::TypeRegistry::Register<OnBonusShield>("OnBonusShield")
+        .Field("goEffectSource", &OnBonusShield::goEffectSource);
 }

@@ -6,6 +6,8 @@
 
 class OnBonusShield : public platform::Behaviour {
   public:
+    static void Register();
+
     platform::ObjectRef goEffectSource;  // the bubble that will surround the runner
 
     void OnTriggerEntry(platform::Collider& other) override;

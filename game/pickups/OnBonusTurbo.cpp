@@ -5,6 +5,7 @@
 #include "game/effects/PowerUps.h"
 #include "game/pickups/CollectEffect.h"
 #include "platform/core/Objects.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/StoredValues.h"
 
 void OnBonusTurbo::OnTriggerEntry(platform::Collider& other) {
@@ -17,4 +18,9 @@ void OnBonusTurbo::OnTriggerEntry(platform::Collider& other) {
             runner->AddBehaviour<OnPlayerTurbo>()->goSourceEffectTurboFront = goSourceEffectTurboFront;
     }
     platform::Objects::Destroy(&Object());
+}
+
+void OnBonusTurbo::Register() {
+    platform::TypeRegistry::Register<OnBonusTurbo>("OnBonusTurbo")
+        .Field("goSourceEffectTurboFront", &OnBonusTurbo::goSourceEffectTurboFront);
 }

@@ -6,6 +6,8 @@
 
 class OnBonusTurbo : public platform::Behaviour {
   public:
+    static void Register();
+
     platform::ObjectRef goSourceEffectTurboFront;  // the effect that will ride on the runner
 
     void OnTriggerEntry(platform::Collider& other) override;

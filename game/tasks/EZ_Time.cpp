@@ -1,6 +1,7 @@
 #include "game/tasks/EZ_Time.h"
 
 #include "platform/core/ClassStatics.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Objects.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -67,6 +68,11 @@ void EZ_Time::Register() {
     platform::ClassStatics::Keep(&noInternet);
     platform::ClassStatics::Keep(&isReady);
     platform::ClassStatics::Keep(&LocalTimeMinusServerTime);
+    // Start-up hooks are process-wide: registered once.
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    platform::StartupHooks::BeforeFirstScene(&EZ_TimeInitialize::Preload);
 }
 
 void EZ_TimeInitialize::Preload() {

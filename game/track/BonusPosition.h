@@ -3,4 +3,7 @@
 
 #include "platform/core/Behaviour.h"
 
-class BonusPosition : public platform::Behaviour {};
+class BonusPosition : public platform::Behaviour {
+  public:
+    static void Register();
+};

@@ -1,6 +1,7 @@
 #include "game/track/OnBonusGlobal.h"
 
 #include "game/track/Track.h"
+#include "platform/core/TypeRegistry.h"
 
 void OnBonusGlobal::OnCreate() {
     if (_rotatableObject) return;
@@ -25,4 +26,9 @@ void OnBonusGlobal::AddToHidden() {
 
 void OnBonusGlobal::Rotate(float rotationStep) {
     if (platform::SceneObject* o = _rotatableObject.Get()) o->Rotate(glm::vec3(0, 1, 0), rotationStep);
+}
+
+void OnBonusGlobal::Register() {
+    platform::TypeRegistry::Register<OnBonusGlobal>("OnBonusGlobal")
+        .Field("_rotatableObject", &OnBonusGlobal::_rotatableObject);
 }

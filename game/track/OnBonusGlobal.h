@@ -9,6 +9,8 @@ class Track;
 
 class OnBonusGlobal : public platform::Behaviour {
   public:
+    static void Register();
+
     platform::Ref<Track> _parentTrack;
     platform::ObjectRef _rotatableObject;
 

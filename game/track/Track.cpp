@@ -13,6 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Random.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace {
@@ -161,4 +162,8 @@ void Track::DropBonus() {
 StaticParams* Track::Params() {
     if (!staticParams) staticParams = platform::Objects::FindOfType<StaticParams>();
     return staticParams.Get();
+}
+
+void Track::Register() {
+    platform::TypeRegistry::Register<Track>("Track");
 }

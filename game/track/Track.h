@@ -15,6 +15,8 @@ class TrackBonusController;
 
 class Track : public platform::Behaviour {
   public:
+    static void Register();
+
     platform::ObjectRef currentTerrain;
     platform::Ref<::TrackBonusController> _trackCoinsController;
     std::vector<platform::Ref<BonusPosition>> _bonusPositions;

@@ -2,6 +2,7 @@
 
 #include "game/track/OnBonusGlobal.h"
 #include "game/track/Track.h"
+#include "platform/core/TypeRegistry.h"
 
 void TrackBonusController::OnCreate() {
     if (!_track) _track = Object().GetBehaviour<Track>();
@@ -13,4 +14,9 @@ void TrackBonusController::OnPhysicsStep() {
     // Hidden coins turn too, so a coin shown again does not pop back at an old angle.
     for (auto& coin : track->BonusesOnTerrain())
         if (OnBonusGlobal* c = coin.Get()) c->Rotate(rotationStep);
+}
+
+void TrackBonusController::Register() {
+    platform::TypeRegistry::Register<TrackBonusController>("TrackBonusController")
+        .Field("rotationStep", &TrackBonusController::rotationStep);
 }

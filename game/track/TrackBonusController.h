@@ -8,6 +8,8 @@ class Track;
 
 class TrackBonusController : public platform::Behaviour {
   public:
+    static void Register();
+
     platform::Ref<Track> _track;
     float rotationStep = 5;  // degrees per physics step
 

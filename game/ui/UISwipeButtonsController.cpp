@@ -2,6 +2,7 @@
 
 #include "game/runner/PlayerMoveVer3.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace Game::Scripts::UI {
 
@@ -43,6 +44,10 @@ void UISwipeButtonsController::Item_OnSwipe(SwipeDirection obj) {
         case SwipeDirection::Down:
             break;  // there is no button roll
     }
+}
+
+void UISwipeButtonsController::Register() {
+    platform::TypeRegistry::Register<UISwipeButtonsController>("UISwipeButtonsController");
 }
 
 }  // namespace Game::Scripts::UI

@@ -13,6 +13,8 @@ namespace Game::Scripts::UI {
 
 class UISwipeButtonsController : public platform::Behaviour {
   public:
+    static void Register();
+
     std::vector<platform::Ref<UISwipeButton>> _swipeButtons;
     platform::Ref<PlayerMoveVer3> _playerMoveVer3;
 

@@ -66,20 +66,28 @@ void VillageController::OnLateFrame() {
     if (trCamera && player) trCamera->LookAt(player->Position());
 }
 
-void RegisterWorld() {
-    using platform::TypeRegistry;
-    TypeRegistry::Register<SmoothFollow>("SmoothFollow")
+void SmoothFollow::Register() {
+    platform::TypeRegistry::Register<SmoothFollow>("SmoothFollow")
         .Field("target", &SmoothFollow::target)
         .Field("distance", &SmoothFollow::distance)
         .Field("height", &SmoothFollow::height)
         .Field("heightDamping", &SmoothFollow::heightDamping)
         .Field("rotationDamping", &SmoothFollow::rotationDamping);
-    TypeRegistry::Register<CameraFollowFirst>("CameraFollowFirst")
+}
+
+void CameraFollowFirst::Register() {
+    platform::TypeRegistry::Register<CameraFollowFirst>("CameraFollowFirst")
         .Field("target", &CameraFollowFirst::target)
         .Field("targetUP", &CameraFollowFirst::targetUP)
         .Field("targetDistance", &CameraFollowFirst::targetDistance);
-    TypeRegistry::Register<PanelUICamera>("PanelUICamera");
-    TypeRegistry::Register<VillageController>("VillageController")
+}
+
+void PanelUICamera::Register() {
+    platform::TypeRegistry::Register<PanelUICamera>("PanelUICamera");
+}
+
+void VillageController::Register() {
+    platform::TypeRegistry::Register<VillageController>("VillageController")
         .Field("player", &VillageController::player)
         .Field("trCamera", &VillageController::trCamera);
 }

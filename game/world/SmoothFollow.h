@@ -7,6 +7,8 @@
 
 class SmoothFollow : public platform::Behaviour {
   public:
+    static void Register();
+
     platform::ObjectRef target;
     float distance = 10;
     float height = 5;
@@ -19,6 +21,8 @@ class SmoothFollow : public platform::Behaviour {
 // A second follow camera: five units behind its target, height and depth scaled, critically damped.
 class CameraFollowFirst : public platform::Behaviour {
   public:
+    static void Register();
+
     platform::ObjectRef target;
     float targetUP = 1;
     float targetDistance = 1;
@@ -29,12 +33,16 @@ class CameraFollowFirst : public platform::Behaviour {
 // Puts the canvas on its object in front of the main camera, on the "UI" layer, order 1000.
 class PanelUICamera : public platform::Behaviour {
   public:
+    static void Register();
+
     void OnFirstFrame() override;
 };
 
 // Aims the village scenery's camera at the player's character.
 class VillageController : public platform::Behaviour {
   public:
+    static void Register();
+
     platform::ObjectRef player;
     platform::ObjectRef trCamera;
 
@@ -42,5 +50,3 @@ class VillageController : public platform::Behaviour {
     void OnFirstFrame() override;
     void OnLateFrame() override;
 };
-
-void RegisterWorld();

@@ -5,6 +5,7 @@
 #include "platform/anim/AnimControllerReader.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/LoadContext.h"
+#include "platform/core/Resources.h"
 
 namespace platform {
 
@@ -50,6 +51,10 @@ std::unique_ptr<Resource> AnimController::Load(const std::filesystem::path& file
         return nullptr;
     }
     return controller;
+}
+
+void AnimController::Register() {
+    Resources::RegisterLoader(kExtension, &AnimController::Load);
 }
 
 }  // namespace platform

@@ -64,6 +64,9 @@ struct AnimTarget {
 
 class AnimController : public Resource {
   public:
+    // Makes ".anim" files loadable.
+    static void Register();
+
     static constexpr const char* kExtension = ".anim";
     // Far past any clip the game plays, and small enough that times and their products stay finite.
     static constexpr float kMaxStateLength = 3600;  // seconds

@@ -7,6 +7,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 namespace {
@@ -215,6 +216,15 @@ bool Animator::IsInState(std::string_view state, size_t layer) const {
 float Animator::NormalizedTime(size_t layer) const {
     if (bound_ != controller || !controller || layer >= layers_.size()) return 0;
     return layers_[layer].time / controller->layers[layer].states[layers_[layer].state].length;
+}
+
+void Animator::Register() {
+    TypeRegistry::Register<Animator>("Animator")
+        .Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed)
+        .Field("unscaledTime", &Animator::unscaledTime)
+        // The behaviour's own flag: the game switches pick-up animations off in data.
+        .Setting<bool>("enabled", [](Animator& a, bool on) { a.SetEnabled(on); });
 }
 
 }  // namespace platform

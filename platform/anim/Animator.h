@@ -18,6 +18,8 @@ namespace platform {
 
 class Animator : public Behaviour {
   public:
+    static void Register();
+
     // Settings.
     AnimController* controller = nullptr;
     float speed = 1;

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/audio/SoundRecipe.h"
+#include "platform/core/Resources.h"
+
 namespace platform {
 namespace {
 
@@ -37,6 +40,11 @@ std::vector<float> AudioClip::Samples() const {
     std::vector<float> out(pcm_->size());
     std::transform(pcm_->begin(), pcm_->end(), out.begin(), ToFloat);
     return out;
+}
+
+void AudioClip::Register() {
+    // A recipe renders from its file alone: the game's music (minutes of it) renders on every core.
+    Resources::RegisterLoader(kExtension, LoadSoundFile, true);
 }
 
 }  // namespace platform

@@ -14,6 +14,9 @@ namespace platform {
 
 class AudioClip : public Resource {
   public:
+    // Makes ".sound" recipes loadable.
+    static void Register();
+
     static constexpr const char* kExtension = ".sound";
 
     AudioClip();

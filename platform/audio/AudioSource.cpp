@@ -101,7 +101,7 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
-void AudioSource::RegisterType() {
+void AudioSource::Register() {
     TypeRegistry::Register<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip_)
         .Field("loop", &AudioSource::loop_)

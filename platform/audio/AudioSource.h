@@ -40,7 +40,7 @@ class AudioSource : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
 
-    static void RegisterType();
+    static void Register();
 
   private:
     AudioSystem& System() const;

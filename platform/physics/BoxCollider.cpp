@@ -1,5 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/core/TypeRegistry.h"
+
 namespace platform {
 
 WorldShape BoxCollider::ShapeAt(const Pose& pose) const {
@@ -9,6 +11,12 @@ WorldShape BoxCollider::ShapeAt(const Pose& pose) const {
 void BoxCollider::LinkSettings(Collider* owner) {
     Collider::LinkSettings(owner);
     Link(size, owner);
+}
+
+void BoxCollider::Register() {
+    auto type = TypeRegistry::Register<BoxCollider>("BoxCollider");
+    ColliderSettings(type).Setting<glm::vec3>(
+        "size", +[](BoxCollider& c, glm::vec3 v) { c.size = v; });
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@ namespace platform {
 
 class BoxCollider : public Collider {
   public:
+    static void Register();
+
     ColliderSetting<glm::vec3> size{glm::vec3(1)};
 
     WorldShape ShapeAt(const Pose& pose) const override;

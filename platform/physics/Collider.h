@@ -17,6 +17,8 @@
 namespace platform {
 
 class Rigidbody;
+template <class T>
+class TypeBuilder;
 
 class Collider : public Behaviour, private TransformWatcher {
   public:
@@ -38,6 +40,16 @@ class Collider : public Behaviour, private TransformWatcher {
     void OnDisable() final;
 
   protected:
+    // The settings of every shape. Assigned as settings, so a world the collider is in hears of the
+    // change.
+    template <class T>
+    static TypeBuilder<T>& ColliderSettings(TypeBuilder<T>& type) {
+        return type
+            .template Setting<bool>(
+                "isTrigger", +[](T& c, bool v) { c.isTrigger = v; })
+            .template Setting<glm::vec3>(
+                "center", +[](T& c, glm::vec3 v) { c.center = v; });
+    }
     // Points the settings at the collider that tells its world, or at none.
     virtual void LinkSettings(Collider* owner);
     template <class T>

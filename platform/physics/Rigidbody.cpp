@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
@@ -20,6 +21,14 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     if (link_.world) link_.world->Remove(*this);
+}
+
+void Rigidbody::Register() {
+    TypeRegistry::Register<Rigidbody>("Rigidbody")
+        .Field("mass", &Rigidbody::mass)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("freezeRotation", &Rigidbody::freezeRotation);
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@ namespace platform {
 
 class Rigidbody : public Behaviour {
   public:
+    static void Register();
+
     // Settings.
     float mass = 1;
     bool isKinematic = false;

@@ -1,5 +1,7 @@
 #include "platform/physics/SphereCollider.h"
 
+#include "platform/core/TypeRegistry.h"
+
 namespace platform {
 
 WorldShape SphereCollider::ShapeAt(const Pose& pose) const {
@@ -9,6 +11,12 @@ WorldShape SphereCollider::ShapeAt(const Pose& pose) const {
 void SphereCollider::LinkSettings(Collider* owner) {
     Collider::LinkSettings(owner);
     Link(radius, owner);
+}
+
+void SphereCollider::Register() {
+    auto type = TypeRegistry::Register<SphereCollider>("SphereCollider");
+    ColliderSettings(type).Setting<float>(
+        "radius", +[](SphereCollider& c, float v) { c.radius = v; });
 }
 
 }  // namespace platform

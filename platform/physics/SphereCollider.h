@@ -7,6 +7,8 @@ namespace platform {
 
 class SphereCollider : public Collider {
   public:
+    static void Register();
+
     ColliderSetting<float> radius{0.5f};
 
     WorldShape ShapeAt(const Pose& pose) const override;

@@ -1,6 +1,7 @@
 #include "platform/render/Atmosphere.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSystem.h"
@@ -44,6 +45,18 @@ void Atmosphere::Restore() {
     dressed_ = false;
     camera_ = nullptr;
     sun_ = nullptr;
+}
+
+void Atmosphere::Register() {
+    TypeRegistry::Register<Atmosphere>("Atmosphere")
+        .Field("skyColor", &Atmosphere::skyColor)
+        .Field("fogColor", &Atmosphere::fogColor)
+        .Field("fogStart", &Atmosphere::fogStart)
+        .Field("fogEnd", &Atmosphere::fogEnd)
+        .Field("sunColor", &Atmosphere::sunColor)
+        .Field("sunIntensity", &Atmosphere::sunIntensity)
+        .Field("ambient", &Atmosphere::ambient)
+        .Field("scene", &Atmosphere::scene);
 }
 
 }  // namespace platform

@@ -16,6 +16,8 @@ class Light;
 
 class Atmosphere : public Behaviour {
   public:
+    static void Register();
+
     Color skyColor{0.61f, 0.79f, 0.94f, 1};
     Color fogColor{0.61f, 0.79f, 0.94f, 1};
     float fogStart = 40;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Maths.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/device/Device.h"
 #include "platform/render/RenderSystem.h"
 
@@ -97,6 +98,23 @@ RenderRay Camera::ScreenPointToRay(glm::vec2 screen, float width, float height) 
 
 RenderRay Camera::ScreenPointToRay(glm::vec2 screen) const {
     return ScreenPointToRay(screen, ScreenW(), ScreenH());
+}
+
+void Camera::Register() {
+    TypeRegistry::Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("near", &Camera::nearClip)
+        .Field("far", &Camera::farClip)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("clear", &Camera::clearMode)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("skyColor", &Camera::skyColor)
+        .Field("fog", &Camera::fog)
+        .Field("fogColor", &Camera::fogColor)
+        .Field("fogStart", &Camera::fogStart)
+        .Field("fogEnd", &Camera::fogEnd)
+        .Field("depth", &Camera::depth);
 }
 
 }  // namespace platform

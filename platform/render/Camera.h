@@ -30,6 +30,8 @@ struct FieldCodec<ClearMode> {
 
 class Camera : public Behaviour {
   public:
+    static void Register();
+
     // Settings.
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;

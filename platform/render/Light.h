@@ -35,6 +35,8 @@ struct FieldCodec<ShadowMode> {
 
 class Light : public Behaviour {
   public:
+    static void Register();
+
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1;

@@ -2,6 +2,9 @@
 
 #include <unordered_map>
 
+#include "platform/core/Resources.h"
+#include "platform/render/MaterialFile.h"
+
 namespace platform {
 namespace {
 
@@ -74,6 +77,10 @@ Material Material::InstanceOf(const Material& shared) {
     if (!shared.instance_) copy.name_ = shared.Name() + " (Instance)";
     copy.instance_ = true;
     return copy;
+}
+
+void Material::Register() {
+    Resources::RegisterLoader(kExtension, LoadMaterialFile);
 }
 
 }  // namespace platform

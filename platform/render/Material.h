@@ -15,6 +15,9 @@ namespace platform {
 
 class Material : public Resource {
   public:
+    // Makes ".mat" files loadable.
+    static void Register();
+
     static constexpr const char* kExtension = ".mat";
     static constexpr const char* kMainColor = "_Color";
 

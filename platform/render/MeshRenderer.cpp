@@ -71,7 +71,7 @@ void MeshRenderer::OnDisable() {
     Object().GetEngine().System<RenderSystem>().Remove(this);
 }
 
-void MeshRenderer::RegisterType() {
+void MeshRenderer::Register() {
     TypeRegistry::Register<MeshRenderer>("MeshRenderer")
         .Field("mesh", &MeshRenderer::mesh_)
         .Field("materials", &MeshRenderer::shared_)

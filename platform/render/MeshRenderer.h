@@ -70,7 +70,7 @@ class MeshRenderer : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
 
-    static void RegisterType();
+    static void Register();
 
   private:
     friend class RenderSystem;

@@ -1,6 +1,7 @@
 #include "platform/render/WorldBend.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/RenderSystem.h"
 
 namespace platform {
@@ -42,6 +43,14 @@ void WorldBend::OnEnable() {
 
 void WorldBend::OnDisable() {
     Object().GetEngine().System<RenderSystem>().Remove(this);
+}
+
+void WorldBend::Register() {
+    TypeRegistry::Register<WorldBend>("WorldBend")
+        .Field("pivot", &WorldBend::pivot)
+        .Field("pivotPosition", &WorldBend::pivotPosition)
+        .Field("sidewaysAmount", &WorldBend::sidewaysAmount)
+        .Field("verticalAmount", &WorldBend::verticalAmount);
 }
 
 }  // namespace platform

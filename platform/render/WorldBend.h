@@ -32,6 +32,8 @@ glm::ivec3 BendCells(const glm::mat4& world);
 
 class WorldBend : public Behaviour {
   public:
+    static void Register();
+
     ObjectRef pivot;             // follows this object when set
     glm::vec3 pivotPosition{0};  // else bends around this point
     float sidewaysAmount = 0;

@@ -9,6 +9,8 @@ namespace platform {
 
 class Button : public Selectable {
   public:
+    static void Register();
+
     UISignal<> onClick;
     // Every click that goes through, on any button: one place for the game's click sound.
     static inline Signal<Button&> clicked;

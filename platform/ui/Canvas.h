@@ -15,6 +15,8 @@ enum class RenderMode { ScreenOverlay = 0, ScreenCamera = 1 };
 
 class Canvas : public UIComponent {
   public:
+    static void Register();
+
     Canvas() : UIComponent(UIKind::Canvas) {}
 
     RenderMode renderMode = RenderMode::ScreenOverlay;

@@ -2,6 +2,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/Maths.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 
@@ -14,6 +15,16 @@ float CanvasScaler::ScaleFor(glm::vec2 screen) const {
     float logH = Log2(screen.y / referenceResolution.y);
     float t = Clamp01(matchWidthOrHeight);
     return Exp2(logW + (logH - logW) * t);
+}
+
+void CanvasScaler::Register() {
+    EnumNames<ScaleMode>::Set({{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+                               {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
+    TypeRegistry::Register<CanvasScaler>("CanvasScaler")
+        .Field("scaleMode", &CanvasScaler::scaleMode)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@ enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
 class CanvasScaler : public UIComponent {
   public:
+    static void Register();
+
     CanvasScaler() : UIComponent(UIKind::Scaler) {}
 
     ScaleMode scaleMode = ScaleMode::ConstantPixelSize;

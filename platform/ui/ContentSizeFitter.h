@@ -11,6 +11,8 @@ enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 
 class ContentSizeFitter : public UIComponent {
   public:
+    static void Register();
+
     ContentSizeFitter() : UIComponent(UIKind::Fitter) {}
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

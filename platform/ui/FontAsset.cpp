@@ -4,6 +4,7 @@
 
 #include "platform/core/DataFile.h"
 #include "platform/core/LoadContext.h"
+#include "platform/core/Resources.h"
 
 namespace platform {
 
@@ -30,6 +31,10 @@ std::unique_ptr<Resource> FontAsset::Load(const std::filesystem::path& file, std
     auto font = std::make_unique<FontAsset>();
     font->face = face.get<std::string>();
     return font;
+}
+
+void FontAsset::Register() {
+    Resources::RegisterLoader(kExtension, &FontAsset::Load);
 }
 
 }  // namespace platform

@@ -13,6 +13,9 @@ namespace platform {
 
 class FontAsset : public Resource {
   public:
+    // Makes font files loadable.
+    static void Register();
+
     static constexpr const char* kExtension = ".font";
     std::string face = "DejaVuSans";  // what Text::font takes
 

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+template <class T>
+class TypeBuilder;
+
 class Graphic : public UIComponent {
   public:
     Color color;
@@ -19,6 +22,12 @@ class Graphic : public UIComponent {
 
   protected:
     Graphic() : UIComponent(UIKind::Graphic) {}
+    // Settings declared on a base need their type spelled out: it cannot be deduced through the base.
+    template <class T>
+    static TypeBuilder<T>& GraphicFields(TypeBuilder<T>& b) {
+        return b.template Field<Color>("color", &T::color)
+            .template Field<bool>("raycastTarget", &T::raycastTarget);
+    }
 
   private:
     Color tint_;

@@ -16,6 +16,8 @@ enum class Gradient { None = 0, Horizontal = 1, Vertical = 2 };
 
 class Image : public Graphic {
   public:
+    static void Register();
+
     std::string sprite;
     bool sliced = false;
     glm::vec4 border{0};

@@ -8,6 +8,8 @@ namespace platform {
 
 class LayoutElement : public UIComponent {
   public:
+    static void Register();
+
     LayoutElement() : UIComponent(UIKind::LayoutElement) {}
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;

@@ -8,6 +8,8 @@ namespace platform {
 
 class Mask : public UIComponent {
   public:
+    static void Register();
+
     Mask() : UIComponent(UIKind::Mask) {}
     bool showMaskGraphic = true;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/Maths.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 namespace {
@@ -247,6 +248,21 @@ void ScrollRect::OnElementDisable() {
     state_.dragging = false;
     state_.velocity = glm::vec2(0);
     DisconnectScrollbars();
+}
+
+void ScrollRect::Register() {
+    TypeRegistry::Register<ScrollRect>("ScrollRect")
+        .Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
+        .Field("verticalScrollbar", &ScrollRect::verticalScrollbar);
 }
 
 }  // namespace platform

@@ -19,6 +19,8 @@ enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
 class ScrollRect : public UIComponent, public PointerTarget {
   public:
+    static void Register();
+
     ScrollRect() : UIComponent(UIKind::Other) {}
 
     Ref<UIRect> content;

@@ -4,6 +4,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 namespace {
@@ -94,6 +95,16 @@ void Scrollbar::OnDrag(PointerEvent& e) {
 void Scrollbar::Refresh() {
     Selectable::Refresh();
     PlaceHandle();
+}
+
+void Scrollbar::Register() {
+    auto type = TypeRegistry::Register<Scrollbar>("Scrollbar");
+    SelectableFields(type)
+        .Field("handleRect", &Scrollbar::handleRect)
+        .Field("direction", &Scrollbar::direction)
+        .Field("value", &Scrollbar::value)
+        .Field("size", &Scrollbar::size)
+        .Field("numberOfSteps", &Scrollbar::numberOfSteps);
 }
 
 }  // namespace platform

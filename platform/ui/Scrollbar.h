@@ -13,6 +13,8 @@ enum class ScrollbarDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 
 
 class Scrollbar : public Selectable {
   public:
+    static void Register();
+
     Ref<UIRect> handleRect;
     ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
     float value = 0;

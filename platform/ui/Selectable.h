@@ -10,6 +10,9 @@
 
 namespace platform {
 
+template <class T>
+class TypeBuilder;
+
 enum class Transition { None = 0, ColorTint = 1 };
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
@@ -42,6 +45,17 @@ class Selectable : public UIComponent, public PointerTarget {
 
   protected:
     Selectable() : UIComponent(UIKind::Other) {}
+    // Settings declared on a base need their type spelled out: it cannot be deduced through the base.
+    template <class T>
+    static TypeBuilder<T>& SelectableFields(TypeBuilder<T>& b) {
+        return b.template Field<bool>("interactable", &T::interactable)
+            .template Field<Transition>("transition", &T::transition)
+            .template Field<Ref<Graphic>>("targetGraphic", &T::targetGraphic)
+            .template Field<Color>("normalColor", &T::normalColor)
+            .template Field<Color>("highlightedColor", &T::highlightedColor)
+            .template Field<Color>("pressedColor", &T::pressedColor)
+            .template Field<Color>("disabledColor", &T::disabledColor);
+    }
     void OnElementEnable() override;
     void OnElementDisable() override;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/TypeRegistry.h"
+
 namespace platform {
 
 HorizontalAlign HorizontalOf(TextAnchor a) {
@@ -127,6 +129,32 @@ glm::vec2 Text::PreferredSize(float width, glm::vec2 pixelScale) {
     float sx = pixelScale.x != 0 ? pixelScale.x : 1.0f, sy = pixelScale.y != 0 ? pixelScale.y : 1.0f;
     const TextLayoutResult& r = Layout(width * sx, sy);
     return {cache_.unbroken / sx, r.height / sy};
+}
+
+void Text::Register() {
+    EnumNames<TextAnchor>::Set({{"UpperLeft", TextAnchor::UpperLeft},
+                                {"UpperCenter", TextAnchor::UpperCenter},
+                                {"UpperRight", TextAnchor::UpperRight},
+                                {"MiddleLeft", TextAnchor::MiddleLeft},
+                                {"MiddleCenter", TextAnchor::MiddleCenter},
+                                {"MiddleRight", TextAnchor::MiddleRight},
+                                {"LowerLeft", TextAnchor::LowerLeft},
+                                {"LowerCenter", TextAnchor::LowerCenter},
+                                {"LowerRight", TextAnchor::LowerRight}});
+    EnumNames<TextOverflow>::Set({{"Wrap", TextOverflow::Wrap},
+                                  {"Overflow", TextOverflow::Overflow},
+                                  {"Truncate", TextOverflow::Truncate}});
+    auto type = TypeRegistry::Register<Text>("Text");
+    GraphicFields(type)
+        .Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("overflow", &Text::overflow)
+        .Field("richText", &Text::richText)
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("bestFit", &Text::bestFit)
+        .Field("minFontSize", &Text::minFontSize);
 }
 
 }  // namespace platform

@@ -35,6 +35,8 @@ float VerticalOf(TextAnchor a);
 
 class Text : public Graphic {
   public:
+    static void Register();
+
     std::string text;
     std::string font = "DejaVuSans";
     float fontSize = 14;

@@ -1,5 +1,6 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/UISystem.h"
 
 namespace platform {
@@ -32,6 +33,14 @@ void Toggle::Refresh() {
     Selectable::Refresh();
     if (Graphic* mark = graphic.Get())
         if (mark->Enabled() != isOn) mark->SetEnabled(isOn);
+}
+
+void Toggle::Register() {
+    auto type = TypeRegistry::Register<Toggle>("Toggle");
+    SelectableFields(type)
+        .Field("isOn", &Toggle::isOn)
+        .Field("group", &Toggle::group)
+        .Field("graphic", &Toggle::graphic);
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@ namespace platform {
 
 class Toggle : public Selectable {
   public:
+    static void Register();
+
     bool isOn = true;
     Ref<ToggleGroup> group;
     Ref<Graphic> graphic;

@@ -1,5 +1,6 @@
 #include "platform/ui/ToggleGroup.h"
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UISystem.h"
 
@@ -29,6 +30,10 @@ void ToggleGroup::TurnOthersOff(const Toggle* on) {
         t->SetIsOnWithoutNotify(false);
         t->onValueChanged.Raise(false);
     }
+}
+
+void ToggleGroup::Register() {
+    TypeRegistry::Register<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
 }
 
 }  // namespace platform

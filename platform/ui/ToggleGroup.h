@@ -10,6 +10,8 @@ class Toggle;
 
 class ToggleGroup : public UIComponent {
   public:
+    static void Register();
+
     ToggleGroup() : UIComponent(UIKind::Other) {}
     bool allowSwitchOff = false;
 

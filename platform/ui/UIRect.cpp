@@ -1,6 +1,8 @@
 #include "platform/ui/UIRect.h"
 
+#include "platform/core/DataFile.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 
@@ -36,6 +38,39 @@ Rect UIRect::CurrentScreenRect() const {
     glm::vec2 shift = (anchoredPosition - out_.laidOutPosition) * out_.parentPixelScale;
     return {out_.screenRect.x + shift.x, out_.screenRect.y + shift.y, out_.screenRect.width,
             out_.screenRect.height};
+}
+
+namespace {
+
+// The "rect" key of an object node, the short way to give a UI object its rectangle.
+bool ReadRect(SceneObject& o, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_object())
+        return ctx.Fail("an object with anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta");
+    UIRect& r = UIRect::Of(o);
+    for (auto& [key, value] : j.items()) {
+        PathScope scope(ctx, key);
+        glm::vec2* field = key == "anchorMin"          ? &r.anchorMin
+                           : key == "anchorMax"        ? &r.anchorMax
+                           : key == "pivot"            ? &r.pivot
+                           : key == "anchoredPosition" ? &r.anchoredPosition
+                           : key == "sizeDelta"        ? &r.sizeDelta
+                                                       : nullptr;
+        if (!field) return ctx.Fail("anchorMin, anchorMax, pivot, anchoredPosition or sizeDelta");
+        if (!FieldCodec<glm::vec2>::Read(value, *field, ctx)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void UIRect::Register() {
+    TypeRegistry::Register<UIRect>("UIRect")
+        .Field("anchorMin", &UIRect::anchorMin)
+        .Field("anchorMax", &UIRect::anchorMax)
+        .Field("pivot", &UIRect::pivot)
+        .Field("anchoredPosition", &UIRect::anchoredPosition)
+        .Field("sizeDelta", &UIRect::sizeDelta);
+    DataFile::RegisterObjectKey("rect", ReadRect);
 }
 
 }  // namespace platform

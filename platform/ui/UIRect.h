@@ -16,6 +16,8 @@ class SceneObject;
 
 class UIRect : public UIComponent {
   public:
+    static void Register();
+
     UIRect() : UIComponent(UIKind::Rect) {}
 
     glm::vec2 anchorMin{0.5f};

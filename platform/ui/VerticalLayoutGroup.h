@@ -13,6 +13,8 @@ namespace platform {
 
 class VerticalLayoutGroup : public UIComponent {
   public:
+    static void Register();
+
     VerticalLayoutGroup() : UIComponent(UIKind::LayoutGroup) {}
     glm::vec4 padding{0};  // left, right, top, bottom
     float spacing = 0;

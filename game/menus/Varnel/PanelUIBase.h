@@ -5,16 +5,23 @@
 
 namespace Varnel {
 
-class PanelUIBase : public PanelUIBaseOf<PanelUIBase> {};
+class PanelUIBase : public PanelUIBaseOf<PanelUIBase> {
+  public:
+    static void Register();
+};
 
 class PanelUIGameEnded : public PanelUIBase {
   public:
+    static void Register();
+
     static inline platform::Ref<PanelUIGameEnded> instance;
     void AwakeOther() override { instance = this; }
 };
 
 class PanelUISave : public PanelUIBase {
   public:
+    static void Register();
+
     static inline platform::Ref<PanelUISave> instance;
     static inline platform::Signal<bool> OnPanelShowHide;
     void AwakeOther() override { instance = this; }

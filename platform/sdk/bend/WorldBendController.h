@@ -12,6 +12,8 @@ namespace platform {
 
 class WorldBendController : public WorldBend {
   public:
+    static void Register();
+
     // Render amount per package unit: at -5 a point 40 m ahead moves about 3 m sideways.
     float unitScale = 0.0004f;
 
@@ -49,6 +51,8 @@ class WorldBendController : public WorldBend {
 // Sits on the camera that looks at the bent world, beside or below the controller.
 class WorldBendCamera : public Behaviour {
   public:
+    static void Register();
+
     Ref<WorldBendController> controller;
 
     void OnCreate() override {

@@ -1,6 +1,7 @@
 #include "platform/sdk/picker/ColorPicker.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 
@@ -70,6 +71,13 @@ void ColorPicker::OnEndDrag(PointerEvent&) {
 
 void ColorPicker::OnPointerUp(PointerEvent&) {
     model_.EndPick();
+}
+
+void ColorPicker::Register() {
+    TypeRegistry::Register<ColorPicker>("ColorPicker")
+        .Field("color", &ColorPicker::color)
+        .Field("boxRight", &ColorPicker::boxRight)
+        .Field("stripLeft", &ColorPicker::stripLeft);
 }
 
 }  // namespace platform

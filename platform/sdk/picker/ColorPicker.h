@@ -20,6 +20,8 @@ class Image;
 
 class ColorPicker : public Behaviour, public PointerTarget {
   public:
+    static void Register();
+
     // Settings.
     Color color{1, 1, 1, 1};  // the colour it starts with
     float boxRight = ColorPickerModel::Layout{}.boxRight;

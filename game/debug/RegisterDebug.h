@@ -1,4 +1,0 @@
-// Registers the debug console behaviour.
-#pragma once
-
-void RegisterDebug();

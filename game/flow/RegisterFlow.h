@@ -1,4 +1,0 @@
-// Registers the game-flow types (run state, game controller) with the engine.
-#pragma once
-
-void RegisterFlow();

@@ -1,4 +1,0 @@
-// Registers the panel behaviours of the menus.
-#pragma once
-
-void RegisterMenus();

@@ -1,4 +1,0 @@
-// Registers the pick-up behaviours with the engine.
-#pragma once
-
-void RegisterPickups();

@@ -1,4 +1,0 @@
-// Makes the runner's behaviours and enumerations known to data files.
-#pragma once
-
-void RegisterRunner();

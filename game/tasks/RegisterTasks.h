@@ -1,4 +1,0 @@
-#pragma once
-
-// The task framework and the four daily tasks.
-void RegisterTasks();

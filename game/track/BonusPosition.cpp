@@ -1,0 +1,7 @@
+#include "game/track/BonusPosition.h"
+
+#include "platform/core/TypeRegistry.h"
+
+void BonusPosition::Register() {
+    platform::TypeRegistry::Register<BonusPosition>("BonusPosition");
+}

@@ -1,4 +1,0 @@
-// Registers the road-section behaviours with the engine.
-#pragma once
-
-void RegisterTrack();
