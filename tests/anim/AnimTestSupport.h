@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Resources.h"
+#include "tests/support/TestEngine.h"
 
 namespace anim_test {
 
@@ -36,23 +37,13 @@ struct LogLines {
     std::vector<std::string> lines;
 };
 
-struct AnimWorld {
-    AnimWorld() : engine(Config()) {}
-    ~AnimWorld() {
-        platform::Time::SetScale(1);
-        platform::Log::SetEcho(true);
-    }
-    static platform::EngineConfig Config() {
-        platform::RegisterAnimTypes();
-        platform::Log::SetEcho(false);
-        platform::EngineConfig config;
-        config.assets = std::string(SPRINTWAY_ANIM_FIXTURES) + "/assets";
-        return config;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Step(kFrame);
-    }
+struct AnimWorld : testing_support::TestEngine {
+    AnimWorld()
+        : TestEngine({.assets = std::string(SPRINTWAY_ANIM_FIXTURES) + "/assets",
+                      .modules = {platform::RegisterAnimTypes},
+                      .frameTime = kFrame}) {}
+    ~AnimWorld() override { platform::Time::SetScale(1); }
+    void Frames(int n) { Step(n); }
     platform::AnimController* Controller(const char* path) {
         return platform::Resources::Get().Load<platform::AnimController>(path);
     }
@@ -66,7 +57,6 @@ struct AnimWorld {
         a->SetController(Controller("Anim/Runner"));
         return a;
     }
-    platform::Engine engine;
 };
 
 }  // namespace anim_test

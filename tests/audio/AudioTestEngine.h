@@ -11,34 +11,22 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/TestEngine.h"
 
 namespace audio_test {
 
-inline platform::EngineConfig Config() {
-    platform::RegisterAudioTypes();
-    platform::EngineConfig config;
-    config.assets = std::string(SPRINTWAY_AUDIO_FIXTURES) + "/assets";
-    return config;
-}
-
-struct AudioEngine {
-    AudioEngine() : engine(Config()) {}
-    void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i)
-            engine.Step(dt);
-    }
+struct AudioEngine : testing_support::TestEngine {
+    AudioEngine()
+        : TestEngine({.assets = std::string(SPRINTWAY_AUDIO_FIXTURES) + "/assets",
+                      .modules = {platform::RegisterAudioTypes}}) {}
+    void Frames(int n, float dt = 1.0f / 60) { Step(n, dt); }
     platform::AudioClip* Clip(const char* path) {
         return platform::Resources::Get().Load<platform::AudioClip>(path);
     }
     platform::NullMixer& Mixer() {
         return static_cast<platform::NullMixer&>(engine.System<platform::AudioSystem>().Mixer());
     }
-    std::string AllLog() const { return capture.All(); }
-
-    testing_support::LogCapture capture;  // first: it hears the engine from its start
-    platform::Engine engine;
-    std::vector<std::string>& log = capture.lines;
+    std::string AllLog() const { return log.All(); }
 };
 
 }  // namespace audio_test

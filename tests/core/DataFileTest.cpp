@@ -14,7 +14,7 @@ using namespace platform;
 using namespace testing_support;
 
 TEST(DataFile, TemplateCopiesChangeTheirBehavioursAndChildrenInPlace) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* row = Resources::Get().LoadTemplate("Compose/Row");
     ASSERT_NE(row, nullptr);
     SceneObject* first = row->FindChild("First");
@@ -44,7 +44,7 @@ TEST(DataFile, TemplateCopiesChangeTheirBehavioursAndChildrenInPlace) {
 }
 
 TEST(DataFile, OverridesReachIntoTemplatesInsideTemplates) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* nest = Resources::Get().LoadTemplate("Compose/Nest");
     ASSERT_NE(nest, nullptr);
     SceneObject* left = nest->FindChild("First/Left");
@@ -56,7 +56,7 @@ TEST(DataFile, OverridesReachIntoTemplatesInsideTemplates) {
 }
 
 TEST(DataFile, AnUnknownEnumerationNameListsTheNames) {
-    TestEngine t;
+    CoreEngine t;
     auto dir = std::filesystem::temp_directory_path() / ("sprintway-enum-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "Bad.json")
@@ -70,7 +70,7 @@ TEST(DataFile, AnUnknownEnumerationNameListsTheNames) {
 }
 
 TEST(DataFile, NestingTooDeepFailsWithThePlaceInsteadOfOverflowingTheStack) {
-    TestEngine t;
+    CoreEngine t;
     auto dir = std::filesystem::temp_directory_path() / ("sprintway-deep-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
@@ -100,12 +100,12 @@ TEST(ClassStatics, GoBackToTheirFirstRegisteredValuesWhenTheLastEngineEnds) {
     ClassStatics::Keep(&items);
     ClassStatics::Keep(&event);
     {
-        TestEngine outer;
+        CoreEngine outer;
         counter = 9;
         items.push_back(3);
         event.Connect([] {});
         ClassStatics::Keep(&counter);  // again: the first value stays the one restored
-        { TestEngine inner; }
+        { CoreEngine inner; }
         EXPECT_EQ(counter, 9) << "an inner engine ending leaves the outer one's state alone";
     }
     EXPECT_EQ(counter, 7);

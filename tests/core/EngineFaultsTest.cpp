@@ -54,7 +54,7 @@ class ChildDestroysOwner : public ::testing::TestWithParam<ChildCase> {};
 
 TEST_P(ChildDestroysOwner, TheParentNeverGoesOnPastItsAwait) {
     const ChildCase& c = GetParam();
-    TestEngine t;
+    CoreEngine t;
     auto* owner = Objects::Create("O")->AddBehaviour<Owner>();
     ObjectRef object(&owner->Object());
     RoutineHandle h = owner->StartRoutine(c.startedInAFrame ? owner->StartedLater(c.childWaits)
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Routines, ChildDestroysOwner,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataFile, ACopysBehaviourEntryChangesTheFirstOfItsTypeOnly) {
-    TestEngine t;
+    CoreEngine t;
     for (const char* path : {"Twins/Copy", "Twins/Outer"}) {
         SCOPED_TRACE(path);
         SceneObject* root = Resources::Get().LoadTemplate(path);
@@ -113,7 +113,7 @@ TEST(ClassStatics, AHookRegisteredLaterSeesTheEarlierStateAsTheRunLeftIt) {
     });
     int resource = 0;
     {
-        TestEngine t;
+        CoreEngine t;
         runCount = 11;
         runHandle = &resource;
     }

@@ -8,7 +8,7 @@ using namespace platform;
 using namespace testing_support;
 
 TEST(Lifecycle, InactiveObjectIsCreatedAtItsFirstActivation) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* o = Objects::Create("Sleeper");
     o->SetActive(false);
     o->AddBehaviour<Recorder>();
@@ -30,7 +30,7 @@ TEST(Lifecycle, InactiveObjectIsCreatedAtItsFirstActivation) {
 }
 
 TEST(Lifecycle, ChildOfInactiveParentWaitsForTheParent) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* parent = Objects::Create("Parent");
     parent->SetActive(false);
     SceneObject* child = Objects::Create("Child", parent);
@@ -43,7 +43,7 @@ TEST(Lifecycle, ChildOfInactiveParentWaitsForTheParent) {
 }
 
 TEST(Lifecycle, FrameOrderWithinOneFrame) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* o = Objects::Create("A");
     o->AddBehaviour<Recorder>();
     Journal().clear();
@@ -54,7 +54,7 @@ TEST(Lifecycle, FrameOrderWithinOneFrame) {
 }
 
 TEST(Lifecycle, DisabledBehaviourStartsWhenEnabled) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* o = Objects::Create("A");
     auto* r = o->AddBehaviour<Recorder>();
     r->SetEnabled(false);
@@ -70,7 +70,7 @@ TEST(Lifecycle, DisabledBehaviourStartsWhenEnabled) {
 // disabled (or its object deactivated) rejoins at the end, and one whose frame step did nothing once is
 // still asked for its late-frame step.
 TEST(Lifecycle, StepsFollowEnableOrderThroughDisablingAndDeactivation) {
-    TestEngine t;
+    CoreEngine t;
     std::vector<SceneObject*> objects;
     for (const char* name : {"A", "B", "C"}) {
         objects.push_back(Objects::Create(name));
@@ -105,7 +105,7 @@ TEST(Lifecycle, StepsFollowEnableOrderThroughDisablingAndDeactivation) {
 }
 
 TEST(Lifecycle, HandleReadsGoneRightAfterDestructionInTheSameFrame) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* o = Objects::Create("Doomed");
     SceneObject* child = Objects::Create("Kid", o);
     auto* r = child->AddBehaviour<Recorder>();
@@ -136,7 +136,7 @@ struct ContactPhase : EngineSystem {
 };
 
 TEST(Lifecycle, HandleReadsGoneDuringAContactCallback) {
-    TestEngine t;
+    CoreEngine t;
     ContactPhase phase;
     t.engine.AddSystem(&phase);
     phase.victim = Objects::Create("Obstacle");
@@ -155,7 +155,7 @@ class SelfDestroyer : public Behaviour {
 };
 
 TEST(Lifecycle, BehaviourDestroyingOthersMidLoopSkipsThem) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* a = Objects::Create("A");
     SceneObject* b = Objects::Create("B");
     a->AddBehaviour<SelfDestroyer>()->other = b;
@@ -167,7 +167,7 @@ TEST(Lifecycle, BehaviourDestroyingOthersMidLoopSkipsThem) {
 }
 
 TEST(Lifecycle, DelayedDestructionWaitsForItsTime) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* o = Objects::Create("Later");
     ObjectRef ref(o);
     Objects::Destroy(o, 0.5f);
@@ -183,7 +183,7 @@ class Boom : public Behaviour {
 };
 
 TEST(Lifecycle, ExceptionInAStepIsLoggedAndTheFrameGoesOn) {
-    TestEngine t;
+    CoreEngine t;
     std::vector<std::pair<std::string, LogType>> logged;
     int id = Log::AddListener(
         [&](const std::string& m, const std::string&, LogType type) { logged.emplace_back(m, type); });
@@ -198,7 +198,7 @@ TEST(Lifecycle, ExceptionInAStepIsLoggedAndTheFrameGoesOn) {
 }
 
 TEST(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* hidden = Objects::Create("Hidden");
     hidden->SetActive(false);
     SceneObject* o = Objects::Create("Mover");
@@ -211,7 +211,7 @@ TEST(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
 }
 
 TEST(Transform, WorldAndLocalAgreeThroughAParent) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* p = Objects::Create("P");
     p->SetPosition({10, 0, 0});
     p->SetEulerAngles({0, 90, 0});
@@ -285,7 +285,7 @@ TEST(Transform, EveryChangeAboveShowsInTheWorldPlacementBelow) {
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
-        TestEngine t;
+        CoreEngine t;
         SceneObject* root = Objects::Create("Root");
         root->SetPosition({10, 0, 0});
         root->SetEulerAngles({0, 90, 0});
@@ -322,7 +322,7 @@ TEST(Transform, EveryChangeAboveShowsInTheWorldPlacementBelow) {
 }
 
 TEST(Lifecycle, FocusIsAnnouncedOnceAtStartAndThenOnEveryChange) {
-    TestEngine t;
+    CoreEngine t;
     Objects::Create("A")->AddBehaviour<Recorder>();
     t.engine.SetFocus(true);  // a window system reporting its first focus before the first frame
     t.Frames(1);
@@ -338,7 +338,7 @@ TEST(Lifecycle, FocusIsAnnouncedOnceAtStartAndThenOnEveryChange) {
 
 // Freed objects and behaviours are made again from their memory: nothing of the old one may show.
 TEST(Lifecycle, AnObjectMadeAfterOthersWereFreedStartsAsNew) {
-    TestEngine t;
+    CoreEngine t;
     std::vector<ObjectRef> old;
     for (int i = 0; i < 4; ++i) {
         SceneObject* o = Objects::Create("Old" + std::to_string(i) + "-with-a-long-name");

@@ -24,7 +24,7 @@ class GeneratedAssets : public ::testing::Test {
                ("sprintway-limits-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "resources");
-        testing_support::TestEngine::Init();
+        testing_support::CoreEngine::Init();
         EngineConfig config;
         config.assets = dir_;
         engine_ = std::make_unique<Engine>(config);

@@ -17,7 +17,7 @@ using namespace platform;
 using namespace testing_support;
 
 TEST(Input, PressAndReleaseEdgesLastOneFrame) {
-    TestEngine t;
+    CoreEngine t;
     Input::QueuePointerDown({100, 50});
     t.Frames(1);
     EXPECT_TRUE(Input::PointerDown());
@@ -38,7 +38,7 @@ TEST(Input, PressAndReleaseEdgesLastOneFrame) {
 }
 
 TEST(InputScript, FeedsEventsOnTheirFramesAndRejectsBadLines) {
-    TestEngine t;
+    CoreEngine t;
     InputScript script;
     std::string error;
     ASSERT_TRUE(script.Parse("# a swipe left, then Q\n3 swipe 600 300 200 300\n5 key q\n", error)) << error;
@@ -67,7 +67,7 @@ TEST(InputScript, FeedsEventsOnTheirFramesAndRejectsBadLines) {
 }
 
 TEST(InputScript, ADragIsHeldAtItsEndPointForAFrameBeforeItLetsGo) {
-    TestEngine t;
+    CoreEngine t;
     InputScript script;
     std::string error;
     ASSERT_TRUE(script.Parse("2 drag 600 300 200 320\n", error)) << error;
@@ -85,7 +85,7 @@ TEST(InputScript, ADragIsHeldAtItsEndPointForAFrameBeforeItLetsGo) {
 }
 
 TEST(InputScript, DrivesTheGamepadsDpadAndStick) {
-    TestEngine t;
+    CoreEngine t;
     InputScript script;
     std::string error;
     ASSERT_TRUE(script.Parse("2 pad DpadUp\n3 paddown DpadLeft\n4 stick -0.8 0.1\n5 padup DpadLeft\n", error))
@@ -134,7 +134,7 @@ TEST(Device, OnlyWebLinksAreOpened) {
 }
 
 TEST(Log, LinesFromOtherThreadsReachListenersOnTheFrameThread) {
-    TestEngine t;
+    CoreEngine t;
     std::vector<std::pair<std::string, LogType>> got;
     std::thread::id listenerThread;
     int id = Log::AddListener([&](const std::string& m, const std::string&, LogType type) {
@@ -155,7 +155,7 @@ TEST(Log, LinesFromOtherThreadsReachListenersOnTheFrameThread) {
 }
 
 TEST(StartupHooks, RunBeforeAndAfterTheFirstScene) {
-    TestEngine t;
+    CoreEngine t;
     std::vector<std::string> order;
     StartupHooks::Clear();
     StartupHooks::BeforeFirstScene([&] {
@@ -202,7 +202,7 @@ TEST(DateTime, SecondsRoundTripAndDefaultText) {
 }
 
 TEST(InputScript, ClicksANamedObjectAndSaysWhenItIsNotThere) {
-    TestEngine t;
+    CoreEngine t;
     InputScript script;
     std::string error;
     ASSERT_TRUE(script.Parse("2 click ButtonPlay\n5 click Nowhere\n", error)) << error;

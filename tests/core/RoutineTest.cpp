@@ -83,7 +83,7 @@ struct Case {
 class RoutineWaits : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RoutineWaits, ResumeOnTheFirstFrameAtOrPastTheirTime) {
-    TestEngine t;
+    CoreEngine t;
     auto c = GetParam();
     auto* w = Objects::Create("W")->AddBehaviour<Waiter>();
     Time::SetScale(c.timeScale);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Times, RoutineWaits,
                                            Case{0.0f, 1.0f, false, 2}));  // a zero wait still waits a frame
 
 TEST(Routines, RealTimeWaitRunsAtTimeScaleZero) {
-    TestEngine t;
+    CoreEngine t;
     auto* game = Objects::Create("G")->AddBehaviour<Waiter>();
     auto* real = Objects::Create("R")->AddBehaviour<Waiter>();
     Time::SetScale(0);
@@ -112,7 +112,7 @@ TEST(Routines, RealTimeWaitRunsAtTimeScaleZero) {
 }
 
 TEST(Routines, EndOfFrameResumesAfterTheFramesDrawing) {
-    TestEngine t;
+    CoreEngine t;
     NoteDrawing drawing;
     t.engine.AddSystem(&drawing);
     auto* w = Objects::Create("W")->AddBehaviour<Waiter>();
@@ -125,7 +125,7 @@ TEST(Routines, EndOfFrameResumesAfterTheFramesDrawing) {
 }
 
 TEST(Routines, OwnerDestroyedFromInsideStopsThemAtTheirNextWait) {
-    TestEngine t;
+    CoreEngine t;
     auto* w = Objects::Create("W")->AddBehaviour<Waiter>();
     RoutineHandle own = w->StartRoutine(w->DestroyOwnObject());
     t.Frames(3);
@@ -143,7 +143,7 @@ TEST(Routines, OwnerDestroyedFromInsideStopsThemAtTheirNextWait) {
 }
 
 TEST(Routines, AwaitingAnotherRoutineResumesInTheFrameItEnds) {
-    TestEngine t;
+    CoreEngine t;
     auto* w = Objects::Create("W")->AddBehaviour<Waiter>();
     t.Frames(1);
     RoutineHandle h = w->StartRoutine(w->Outer());
@@ -155,7 +155,7 @@ TEST(Routines, AwaitingAnotherRoutineResumesInTheFrameItEnds) {
 }
 
 TEST(Routines, ConditionIsCheckedFromTheNextFrame) {
-    TestEngine t;
+    CoreEngine t;
     auto* w = Objects::Create("W")->AddBehaviour<Waiter>();
     t.Frames(1);
     w->StartRoutine(w->UntilFlag());
@@ -167,7 +167,7 @@ TEST(Routines, ConditionIsCheckedFromTheNextFrame) {
 }
 
 TEST(Routines, StopWithTheirOwnerAndByHandle) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* o = Objects::Create("W");
     auto* w = o->AddBehaviour<Waiter>();
     RoutineHandle forever = w->StartRoutine(w->Forever());
@@ -194,7 +194,7 @@ class Caller : public Behaviour {
 };
 
 TEST(DelayedCalls, RunAfterTheirDelayAndDieWithTheirOwner) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* o = Objects::Create("C");
     auto* c = o->AddBehaviour<Caller>();
     c->CallLater(&Caller::Ping, 3.0f);
@@ -234,7 +234,7 @@ class CallsFromItsStep : public Behaviour {
 };
 
 TEST(DelayedCalls, AZeroDelayMadeInAFrameStepRunsInTheNextFrame) {
-    TestEngine t;
+    CoreEngine t;
     auto* c = Objects::Create("C")->AddBehaviour<CallsFromItsStep>();
     t.Frames(1);
     ASSERT_TRUE(c->asked);

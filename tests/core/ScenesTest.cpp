@@ -8,7 +8,7 @@ using namespace platform;
 using namespace testing_support;
 
 TEST(Scenes, FirstSceneIsBuiltAndCreatedBeforeItsLoadedEvent) {
-    TestEngine t;
+    CoreEngine t;
     int loaded = 0;
     t.engine.SceneLoaded().Connect([&](const std::string& name) {
         ++loaded;
@@ -34,7 +34,7 @@ TEST(Scenes, FirstSceneIsBuiltAndCreatedBeforeItsLoadedEvent) {
 }
 
 TEST(Scenes, LookupsSeeInactiveObjectsAndTemplates) {
-    TestEngine t;
+    CoreEngine t;
     ASSERT_TRUE(t.engine.Start("First"));
     EXPECT_EQ(Objects::Find("Hidden"), nullptr);
     EXPECT_NE(Objects::FindIncludingInactive("Hidden"), nullptr);
@@ -52,7 +52,7 @@ TEST(Scenes, LookupsSeeInactiveObjectsAndTemplates) {
 }
 
 TEST(Scenes, SwitchKeepsOnlySurvivorsAndRaisesLoadedOnce) {
-    TestEngine t;
+    CoreEngine t;
     ASSERT_TRUE(t.engine.Start("First"));
     Objects::Find("Keeper")->KeepAcrossScenes();
     int loaded = 0;
@@ -72,7 +72,7 @@ TEST(Scenes, SwitchKeepsOnlySurvivorsAndRaisesLoadedOnce) {
 }
 
 TEST(Scenes, AChildMarkedToSurviveKeepsItsWholeTree) {
-    TestEngine t;
+    CoreEngine t;
     ASSERT_TRUE(t.engine.Start("First"));
     SceneObject* root = Objects::Create("Village");
     SceneObject* house = Objects::Create("House", root);
@@ -90,7 +90,7 @@ TEST(Scenes, AChildMarkedToSurviveKeepsItsWholeTree) {
 }
 
 TEST(Instantiate, CopiesAreNamedCloneAndInternalReferencesFollowTheCopy) {
-    TestEngine t;
+    CoreEngine t;
     SceneObject* tpl = Resources::Get().LoadTemplate("Things/Pair");
     ASSERT_NE(tpl, nullptr);
     SceneObject* outside = Objects::Create("Outside");
@@ -126,7 +126,7 @@ struct BadFile {
 class BadDataFiles : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadDataFiles, FailWithFilePathAndWhatWasExpected) {
-    TestEngine t;
+    CoreEngine t;
     std::string error;
     SceneObject* o = DataFile::LoadTemplate(
         t.engine, std::string(SPRINTWAY_FIXTURES_DIR) + "/assets/resources/Bad/" + GetParam().file, error);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"NoName.json", "/children/0/name: expected a name"}));
 
 TEST(Scenes, BadSceneFileFailsToStart) {
-    TestEngine t;
+    CoreEngine t;
     std::vector<std::string> errors;
     int id =
         Log::AddListener([&](const std::string& m, const std::string&, LogType) { errors.push_back(m); });

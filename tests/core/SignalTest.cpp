@@ -35,7 +35,7 @@ TEST(Signal, HandlersRunInSubscriptionOrderAndMayUnsubscribeWhileRaised) {
 }
 
 TEST(Signal, SubscriptionEndsWithItsBehaviourAndByMethod) {
-    TestEngine t;
+    CoreEngine t;
     Signal<int> s;
     SceneObject* o = Objects::Create("L");
     auto* l = o->AddBehaviour<Listener>();

@@ -9,6 +9,7 @@
 #include "platform/core/Objects.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TypeRegistry.h"
+#include "tests/support/TestEngine.h"
 
 namespace testing_support {
 
@@ -67,26 +68,20 @@ inline void RegisterTestTypes() {
     platform::TypeRegistry::Register<Ticker>("Ticker");
 }
 
-inline platform::EngineConfig FixtureConfig() {
-    platform::EngineConfig config;
-    config.assets = std::string(SPRINTWAY_FIXTURES_DIR) + "/assets";
-    return config;
-}
-
-// An engine over the fixture assets, with the journal cleared and the log kept quiet.
-struct TestEngine {
-    TestEngine() : engine((Init(), FixtureConfig())) {}
+// An engine over the fixture assets, with the test types registered, the journal cleared and the log
+// kept quiet.
+struct CoreEngine : TestEngine {
+    CoreEngine()
+        : TestEngine({.assets = std::string(SPRINTWAY_FIXTURES_DIR) + "/assets",
+                      .modules = {RegisterTestTypes},
+                      .prepare = [] { Journal().clear(); }}) {}
+    // The same for a test that builds an engine of its own.
     static void Init() {
         RegisterTestTypes();
         Journal().clear();
         platform::Log::SetEcho(false);
     }
-    ~TestEngine() { platform::Log::SetEcho(true); }
-    void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i)
-            engine.Step(dt);
-    }
-    platform::Engine engine;
+    void Frames(int n, float dt = 1.0f / 60) { Step(n, dt); }
 };
 
 inline bool Contains(const std::string& needle) {

@@ -8,7 +8,7 @@
 #include "tests/core/TestBehaviours.h"
 
 using namespace platform;
-using testing_support::TestEngine;
+using testing_support::CoreEngine;
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST(TransformWatch, EveryChangeThatMovesTheObjectIsTold) {
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
-        TestEngine engine;
+        CoreEngine engine;
         Tree t;
         change.apply(t);
         ASSERT_EQ(t.listener.heard.size(), 1u);
@@ -78,7 +78,7 @@ TEST(TransformWatch, EveryChangeThatMovesTheObjectIsTold) {
 }
 
 TEST(TransformWatch, ToldOnceUntilReadAndAlwaysOfAMoveAfterATurn) {
-    TestEngine engine;
+    CoreEngine engine;
     Tree t;
     t.root->SetPosition({1, 0, 0});
     t.root->SetPosition({2, 0, 0});

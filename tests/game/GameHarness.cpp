@@ -27,20 +27,22 @@
 namespace testing_support {
 namespace {
 
-platform::EngineConfig Prepare(const GameOptions& options) {
-    sprintway::RegisterModules();
-    platform::StoredValues::Close();  // an empty store in memory: a fresh install
-    platform::BuildSettings::Clear();
-    platform::BuildSettings::Set("serverTime.url", "unsupported://nowhere");  // fails at once
-    for (auto& [key, value] : options.settings)
-        platform::BuildSettings::Set(key, value);
-    platform::Device::SetScreenSize(options.screenWidth, options.screenHeight);
-    platform::Device::SetSystemLanguage(options.language);
-    platform::Device::ResetQuit();
-    platform::EngineConfig config;
-    config.assets = options.assets;
-    config.seed = options.seed;
-    return config;
+TestEngineOptions Prepare(const GameOptions& options) {
+    return {.assets = options.assets,
+            .modules = {sprintway::RegisterModules},
+            .prepare =
+                [options] {
+                    platform::StoredValues::Close();  // an empty store in memory: a fresh install
+                    platform::BuildSettings::Clear();
+                    platform::BuildSettings::Set("serverTime.url", "unsupported://nowhere");  // fails at once
+                    for (auto& [key, value] : options.settings)
+                        platform::BuildSettings::Set(key, value);
+                    platform::Device::SetScreenSize(options.screenWidth, options.screenHeight);
+                    platform::Device::SetSystemLanguage(options.language);
+                    platform::Device::ResetQuit();
+                },
+            .frameTime = GameHarness::kFrame,
+            .seed = options.seed};
 }
 
 // A temporary assets folder whose scenes and resources are links to the folders given; one per pair
@@ -88,7 +90,7 @@ std::filesystem::path FixtureAssets(const std::filesystem::path& resources,
                         resources.is_absolute() ? resources : FixturesFolder() / resources);
 }
 
-GameHarness::FreshInstall::FreshInstall() {
+FreshInstall::FreshInstall() {
     static int made = 0;
     dataFolder = std::filesystem::temp_directory_path() /
                  ("sprintway-data-" + std::to_string(ProcessId()) + "-" + std::to_string(++made));
@@ -100,7 +102,7 @@ GameHarness::FreshInstall::FreshInstall() {
     platform::Input::Reset();
 }
 
-GameHarness::FreshInstall::~FreshInstall() {
+FreshInstall::~FreshInstall() {
     platform::AdNetwork::Reset();
     platform::GamesServices::Reset();  // closes the leaderboard file in the folder
     platform::Input::Reset();
@@ -110,7 +112,7 @@ GameHarness::FreshInstall::~FreshInstall() {
     std::filesystem::remove_all(dataFolder, ec);
 }
 
-GameHarness::GameHarness(GameOptions options) : engine(Prepare(options)) {
+GameHarness::GameHarness(GameOptions options) : TestEngine(Prepare(options)) {
     // The systems the game runs with.
     engine.System<platform::SdkFrame>();
     engine.System<platform::AudioSystem>().VoiceStarted().Connect([this](const platform::VoiceStart& v) {
@@ -154,23 +156,8 @@ bool GameHarness::StepUntilFadedIn(int frames) {
     return StepUntil([] { return platform::Objects::Find("AutoFade") == nullptr; }, frames);
 }
 
-void GameHarness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        KeepCrystalOff();
-        engine.Step(kFrame);
-    }
-}
-
-void GameHarness::StepSeconds(float seconds) {
-    Step(static_cast<int>(seconds / kFrame + 0.5f));
-}
-
-bool GameHarness::StepUntil(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        Step();
-    }
-    return done();
+void GameHarness::BeforeFrame() {
+    KeepCrystalOff();
 }
 
 void GameHarness::Click(std::string_view objectName) {
@@ -180,29 +167,6 @@ void GameHarness::Click(std::string_view objectName) {
         return;
     }
     Tap(centre);
-}
-
-void GameHarness::Tap(glm::vec2 at) {
-    platform::Input::QueuePointerDown(at);
-    Step();
-    platform::Input::QueuePointerUp(at);
-    Step();
-}
-
-void GameHarness::TapKey(platform::Key key) {
-    platform::Input::QueueKeyTap(key);
-    Step();
-}
-
-void GameHarness::Swipe(glm::vec2 from, glm::vec2 to, int frames) {
-    platform::Input::QueuePointerDown(from);
-    Step();
-    for (int i = 1; i <= frames; ++i) {
-        platform::Input::QueuePointerMove(from + (to - from) * (float(i) / float(frames)));
-        Step();
-    }
-    platform::Input::QueuePointerUp(to);
-    Step();
 }
 
 platform::SceneObject* GameHarness::Find(std::string_view name) const {

@@ -1,8 +1,8 @@
-// The one harness of the game tests: every type registered, the log captured from the start, the
-// build settings of a test run, a new install (an empty in-memory store, a data folder of its own, the
-// SDK stand-ins at their start), the engine on the real assets (or a fixture folder) with the systems
-// the game runs with, frames stepped at a fixed time, the pointer and keys a player would use, and
-// every sound that begins.
+// The one harness of the game tests, on the tests' engine: every type registered, the log captured
+// from the start, the build settings of a test run, a new install (an empty in-memory store, a data
+// folder of its own, the SDK stand-ins at their start), the engine on the real assets (or a fixture
+// folder) with the systems the game runs with, frames stepped at a fixed time, the pointer and keys a
+// player would use, and every sound that begins.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestEngine.h"
 
 namespace testing_support {
 
@@ -43,7 +44,19 @@ std::filesystem::path RealResourcesWithScenes(const std::filesystem::path& scene
 std::filesystem::path FixtureAssets(const std::filesystem::path& resources,
                                     const std::filesystem::path& scenes = {});
 
-class GameHarness {
+// A new install around the engine: a data folder of its own, and the SDK stand-ins and input at their
+// start. Made before the engine, undone after it has ended.
+struct FreshInstall {
+    FreshInstall();
+    ~FreshInstall();
+    FreshInstall(const FreshInstall&) = delete;
+    FreshInstall& operator=(const FreshInstall&) = delete;
+    std::filesystem::path dataFolder;
+};
+
+// Steps, taps, swipes and keys come from the tests' engine: Step, StepSeconds, StepUntil, Tap, TapKey,
+// Swipe.
+class GameHarness : private FreshInstall, public TestEngine {
   public:
     static constexpr float kFrame = 1.0f / 60;
     using LogWatcher = std::function<void(const std::string& message, platform::LogType type)>;
@@ -61,19 +74,10 @@ class GameHarness {
     bool RevisitShop();
     // A scene fades in from black, and the dark takes every touch until it is gone.
     bool StepUntilFadedIn(int frames = 600);
-    void Step(int frames = 1);
-    void StepSeconds(float seconds);
-    // Steps until `done` holds (checked before each frame); false when it still does not after `frames`.
-    bool StepUntil(const std::function<bool()>& done, int frames);
 
     // Presses and releases the pointer on the centre of the active UI object of that name, a frame each.
     // Fails the test when there is no such object on screen.
     void Click(std::string_view objectName);
-    // Presses and releases the pointer at a screen point (pixels from the bottom left), a frame each.
-    void Tap(glm::vec2 at);
-    void TapKey(platform::Key key);
-    // A press, a drag over `frames` frames, and a release.
-    void Swipe(glm::vec2 from, glm::vec2 to, int frames = 4);
 
     platform::SceneObject* Find(std::string_view name) const;  // active or not, templates included
     std::vector<std::string> Errors() const;                   // error lines logged so far
@@ -86,25 +90,15 @@ class GameHarness {
     // The headless mixer, with the voices sounding now.
     platform::NullMixer& Mixer();
     // This run's own data folder (analytics, leaderboard, screenshots), removed at the end.
-    const std::filesystem::path& DataFolder() const { return install_.dataFolder; }
+    const std::filesystem::path& DataFolder() const { return dataFolder; }
 
   private:
     bool StepUntilShop();
-    // A new install around the engine: a data folder of its own, and the SDK stand-ins and input at
-    // their start. Made before the engine, undone after it has ended.
-    struct FreshInstall {
-        FreshInstall();
-        ~FreshInstall();
-        std::filesystem::path dataFolder;
-    };
-    FreshInstall install_;
+    void BeforeFrame() override;
     std::vector<std::string> clipsStarted_;
     std::vector<int> watchers_;
 
   public:
-    LogCapture log;  // before the engine: it hears the engine from its start
-    platform::Engine engine;
-
     // The ordinary start: "Preload", the main menu, "Free run" and the road of that level marker,
     // until the character shop is on screen.
     bool StartFromPreload(std::string_view level = "LevelCity");

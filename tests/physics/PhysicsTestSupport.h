@@ -16,6 +16,7 @@
 #include "platform/physics/Register.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/TestEngine.h"
 
 namespace physics_test {
 
@@ -72,28 +73,21 @@ class ContactLog : public platform::Behaviour {
     }
 };
 
-inline platform::EngineConfig FixtureConfig() {
-    platform::EngineConfig config;
-    config.assets = PHYSICS_FIXTURES_DIR;
-    return config;
+inline void RegisterContactLog() {
+    platform::TypeRegistry::Register<ContactLog>("ContactLog");
 }
 
-struct PhysicsTest {
-    PhysicsTest() : engine((Init(), FixtureConfig())), world(engine.System<platform::PhysicsWorld>()) {}
-    static void Init() {
-        platform::RegisterPhysicsTypes();
-        platform::TypeRegistry::Register<ContactLog>("ContactLog");
-        Journal().clear();
-        platform::Log::SetEcho(false);
-    }
-    ~PhysicsTest() { platform::Log::SetEcho(true); }
+// One frame of 0.02 s is exactly one physics step.
+struct PhysicsTest : testing_support::TestEngine {
+    PhysicsTest()
+        : TestEngine({.assets = PHYSICS_FIXTURES_DIR,
+                      .modules = {platform::RegisterPhysicsTypes, RegisterContactLog},
+                      .prepare = [] { Journal().clear(); },
+                      .frameTime = 0.02f}),
+          world(engine.System<platform::PhysicsWorld>()) {}
 
-    // One frame of 0.02 s is exactly one physics step.
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Step(0.02f);
-    }
-    void Seconds(float s) { Steps(int(s / 0.02f + 0.5f)); }
+    void Steps(int n) { Step(n); }
+    void Seconds(float s) { StepSeconds(s); }
 
     platform::SceneObject* Object(const std::string& name, glm::vec3 position,
                                   platform::SceneObject* parent = nullptr) {
@@ -132,7 +126,6 @@ struct PhysicsTest {
         return g;
     }
 
-    platform::Engine engine;
     platform::PhysicsWorld& world;
 };
 

@@ -17,51 +17,25 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
+#include "tests/support/TestEngine.h"
 
 namespace ui_test {
 
 constexpr float kFrame = 1.0f / 60;
 
-inline platform::EngineConfig FixtureConfig() {
-    platform::EngineConfig config;
-    config.assets = SPRINTWAY_UI_FIXTURES_DIR;
-    return config;
-}
-
-struct UIEngine {
-    UIEngine() : engine((Init(), FixtureConfig())) {}
-    ~UIEngine() { platform::Log::SetEcho(true); }
-    static void Init() {
-        platform::RegisterUITypes();
-        platform::Log::SetEcho(false);
-        platform::Device::SetScreenSize(1280, 720);
-    }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            engine.Step(kFrame);
-    }
+struct UIEngine : testing_support::TestEngine {
+    UIEngine()
+        : TestEngine({.assets = SPRINTWAY_UI_FIXTURES_DIR,
+                      .modules = {platform::RegisterUITypes},
+                      .prepare = [] { platform::Device::SetScreenSize(1280, 720); },
+                      .frameTime = kFrame}) {}
+    void Frames(int n = 1) { Step(n); }
     platform::UISystem& UI() { return engine.System<platform::UISystem>(); }
 
     // A press and a release at one point, a frame each.
-    void Click(glm::vec2 at) {
-        platform::Input::QueuePointerDown(at);
-        Frames(1);
-        platform::Input::QueuePointerUp(at);
-        Frames(1);
-    }
+    void Click(glm::vec2 at) { Tap(at); }
     // A press at `from`, `steps` frames of moving to `to`, and a release there.
-    void Drag(glm::vec2 from, glm::vec2 to, int steps) {
-        platform::Input::QueuePointerDown(from);
-        Frames(1);
-        for (int i = 1; i <= steps; ++i) {
-            platform::Input::QueuePointerMove(from + (to - from) * (float(i) / float(steps)));
-            Frames(1);
-        }
-        platform::Input::QueuePointerUp(to);
-        Frames(1);
-    }
-
-    platform::Engine engine;
+    void Drag(glm::vec2 from, glm::vec2 to, int steps) { Swipe(from, to, steps); }
 };
 
 inline platform::Canvas* MakeCanvas(const std::string& name, int order = 0) {
