@@ -1,7 +1,8 @@
 # How every target is built. Flags belong to targets, not to the directory: a target links
 # sprintway_flags (what every object file of the build must share, third-party code included) and, when
 # the code is ours, sprintway_warnings. sprintway_target() links them; sprintway_check_targets() fails
-# the configure step on a compiled target that was left out.
+# the configure step on a compiled target that was left out, and, in the full desktop build, on a
+# source file that no target compiles.
 
 add_library(sprintway_flags INTERFACE)
 # A run must replay bit for bit on every build: no fused multiply-adds the compiler picks for itself,
@@ -53,8 +54,16 @@ function(sprintway_add_folders)
   endforeach()
 endfunction()
 
+# sprintway_built_elsewhere(FILE...): sources of the calling folder that only another configuration
+# compiles (the web build's, the fuzz preset's), so the check below does not ask for them.
+function(sprintway_built_elsewhere)
+  foreach(file IN LISTS ARGN)
+    set_property(GLOBAL APPEND PROPERTY SPRINTWAY_BUILT_ELSEWHERE "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  endforeach()
+endfunction()
+
 # Every target compiled in DIR and below must link sprintway_flags.
-function(sprintway_check_targets dir)
+function(sprintway_check_flags dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
@@ -66,9 +75,40 @@ function(sprintway_check_targets dir)
       message(FATAL_ERROR "${target} (in ${dir}) is built without the build's flags: "
                           "call sprintway_target(${target}) after making it")
     endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE)
+      set_property(GLOBAL APPEND PROPERTY SPRINTWAY_COMPILED "${source}")
+    endforeach()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(subdir IN LISTS subdirs)
-    sprintway_check_targets(${subdir})
+    sprintway_check_flags(${subdir})
   endforeach()
+endfunction()
+
+function(sprintway_check_targets)
+  sprintway_check_flags(${CMAKE_SOURCE_DIR})
+  # Source lists are explicit, so a new file is easily left out of its list, and a test left out
+  # never runs. Only the full desktop build compiles (nearly) everything.
+  if(NOT SPRINTWAY_TESTS OR NOT SPRINTWAY_BENCH OR NOT SPRINTWAY_FRONTEND OR SPRINTWAY_FUZZ OR EMSCRIPTEN)
+    return()
+  endif()
+  get_property(compiled GLOBAL PROPERTY SPRINTWAY_COMPILED)
+  get_property(elsewhere GLOBAL PROPERTY SPRINTWAY_BUILT_ELSEWHERE)
+  set(left_out "")
+  foreach(folder platform game app tests bench fuzz)
+    file(GLOB_RECURSE sources "${CMAKE_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/${folder}/*.c")
+    foreach(source IN LISTS sources)
+      if(NOT source IN_LIST compiled AND NOT source IN_LIST elsewhere)
+        file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${source})
+        string(APPEND left_out "\n  ${shown}")
+      endif()
+    endforeach()
+  endforeach()
+  if(left_out)
+    message(FATAL_ERROR "no target compiles these; add them to their folder's source list "
+                        "(or name them in sprintway_built_elsewhere()):${left_out}")
+  endif()
 endfunction()
