@@ -3,6 +3,7 @@
 function(sprintway_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  sprintway_target(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     SPRINTWAY_ASSETS_DIR="${SPRINTWAY_ASSETS_DIR}"

@@ -29,15 +29,16 @@ add_library(sprintway_sqlite3 STATIC "${SPRINTWAY_SQLITE_AMALGAMATION}/sqlite3.c
 target_include_directories(sprintway_sqlite3 SYSTEM PUBLIC "${SPRINTWAY_SQLITE_AMALGAMATION}")
 target_compile_definitions(sprintway_sqlite3 PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
   SQLITE_DEFAULT_MEMSTATUS=0)
-target_compile_options(sprintway_sqlite3 PRIVATE -w)
+sprintway_target(sprintway_sqlite3 THIRD_PARTY)
 add_library(SQLite::SQLite3 ALIAS sprintway_sqlite3)
 
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web/Compat.h")
+target_compile_options(sprintway_flags INTERFACE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web/Compat.h")
 # The C++ code throws and catches: native WebAssembly exceptions (node 20 and browsers run them).
-add_compile_options(-fwasm-exceptions)
+target_compile_options(sprintway_flags INTERFACE -fwasm-exceptions)
 # clang 14's libc++ has only <experimental/coroutine>; platform/core/Coroutine.h takes it.
-add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
-add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+target_compile_options(sprintway_warnings INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+target_link_options(sprintway_flags INTERFACE -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+  -sENVIRONMENT=node
   # The game's data and its data folder are the real disk's, as on the desktop.
   -sNODERAWFS=1
   # Compiled at start, so node's own fetch never tries to load the .wasm as a URL.

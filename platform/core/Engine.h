@@ -16,6 +16,7 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Signal.h"
+#include "platform/core/StartupHooks.h"  // modules register their hooks through Engine.h
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -176,15 +177,5 @@ T& Engine::System() {
     AddSystem(&ref);
     return ref;
 }
-
-// Start-up hooks, registered by modules before Engine::Start.
-class StartupHooks {
-  public:
-    static void BeforeFirstScene(std::function<void()> hook);
-    static void AfterFirstScene(std::function<void()> hook);
-    static void Clear();
-    static void RunBefore();
-    static void RunAfter();
-};
 
 }  // namespace platform

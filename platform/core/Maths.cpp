@@ -293,4 +293,19 @@ void EulerAnglesYXZ(glm::quat q, float& y, float& x, float& z) {
     z = Atan2(s1 * m[1][2] - c1 * m[1][0], c1 * m[0][0] - s1 * m[0][2]);
 }
 
+glm::quat FromEulerDegrees(glm::vec3 degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    return AngleAxis(r.y, glm::vec3(0, 1, 0)) * AngleAxis(r.x, glm::vec3(1, 0, 0)) *
+           AngleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 ToEulerDegrees(glm::quat q) {
+    float y, x, z;
+    EulerAnglesYXZ(q, y, x, z);
+    glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i)
+        if (d[i] < 0) d[i] += 360;
+    return d;
+}
+
 }  // namespace platform

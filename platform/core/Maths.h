@@ -29,4 +29,9 @@ glm::quat AngleAxis(float radians, glm::vec3 axis);
 // y, x and z.
 void EulerAnglesYXZ(glm::quat q, float& y, float& x, float& z);
 
+// A transform's Euler angles, in degrees: z first, then x, then y, all about fixed axes.
+glm::quat FromEulerDegrees(glm::vec3 degrees);
+// The angles back, each in [0, 360).
+glm::vec3 ToEulerDegrees(glm::quat q);
+
 }  // namespace platform

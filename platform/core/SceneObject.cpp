@@ -152,12 +152,6 @@ std::string SceneObject::Path() const {
 // Transform ----------------------------------------------------------------------------------------
 
 namespace {
-glm::quat FromEuler(glm::vec3 d) {
-    glm::vec3 r = glm::radians(d);
-    // Z first, then X, then Y, all about fixed axes.
-    return AngleAxis(r.y, glm::vec3(0, 1, 0)) * AngleAxis(r.x, glm::vec3(1, 0, 0)) *
-           AngleAxis(r.z, glm::vec3(0, 0, 1));
-}
 glm::mat3 Diagonal(glm::vec3 s) {
     glm::mat3 m(0);
     m[0][0] = s.x;
@@ -180,28 +174,20 @@ glm::quat TurnOf(glm::vec3 axis, float degrees) {
     }
     return last.turn;
 }
-glm::vec3 ToEuler(glm::quat q) {
-    float y, x, z;
-    EulerAnglesYXZ(q, y, x, z);
-    glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
-    for (int i = 0; i < 3; ++i)
-        if (d[i] < 0) d[i] += 360;
-    return d;
-}
 }  // namespace
 
 glm::vec3 SceneObject::LocalEulerAngles() const {
-    return ToEuler(localRotation_);
+    return ToEulerDegrees(localRotation_);
 }
 void SceneObject::SetLocalEulerAngles(glm::vec3 degrees) {
-    localRotation_ = FromEuler(degrees);
+    localRotation_ = FromEulerDegrees(degrees);
     Turned();
 }
 glm::vec3 SceneObject::EulerAngles() const {
-    return ToEuler(Rotation());
+    return ToEulerDegrees(Rotation());
 }
 void SceneObject::SetEulerAngles(glm::vec3 degrees) {
-    SetRotation(FromEuler(degrees));
+    SetRotation(FromEulerDegrees(degrees));
 }
 
 void SceneObject::SetPosition(glm::vec3 world) {

@@ -2,9 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <mutex>
-#include <vector>
 
+#include "platform/input/EventQueue.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -22,16 +21,13 @@ constexpr size_t kAxes = size_t(GamepadAxis::Count);
 std::array<bool, kButtons> held{}, pressed{}, released{};
 std::array<float, kAxes> axes{};
 GamepadButton stick = GamepadButton::Count;  // the stick direction held, or none
-// The front end may queue from its event thread; the frame loop drains.
-std::mutex queueMutex;
-std::vector<Event> queue, applying;
+EventQueue<Event> queue;
 
 const char* const kNames[kButtons] = {"DpadLeft",  "DpadRight",  "DpadUp",  "DpadDown",
                                       "StickLeft", "StickRight", "StickUp", "StickDown"};
 
 void Push(Event e) {
-    std::lock_guard lock(queueMutex);
-    queue.push_back(e);
+    queue.Push(e);
 }
 
 void Press(GamepadButton b) {
@@ -114,12 +110,7 @@ void Gamepad::QueueReleaseAll() {
 void Gamepad::BeginFrame() {
     pressed.fill(false);
     released.fill(false);
-    {
-        std::lock_guard lock(queueMutex);
-        if (queue.empty()) return;
-        applying.swap(queue);
-    }
-    for (const Event& e : applying) {
+    queue.Drain([](const Event& e) {
         switch (e.kind) {
             case EventKind::Down:
                 Press(GamepadButton(e.index));
@@ -138,15 +129,11 @@ void Gamepad::BeginFrame() {
                 FollowStick();
                 break;
         }
-    }
-    applying.clear();
+    });
 }
 
 void Gamepad::Reset() {
-    {
-        std::lock_guard lock(queueMutex);
-        queue.clear();
-    }
+    queue.Clear();
     held.fill(false);
     pressed.fill(false);
     released.fill(false);

@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cctype>
-#include <mutex>
 #include <string>
-#include <vector>
+
+#include "platform/input/EventQueue.h"
 
 namespace platform {
 namespace {
@@ -20,9 +20,7 @@ struct Event {
 
 constexpr size_t kKeys = size_t(Key::Count);
 std::array<bool, kKeys> held{}, pressed{}, released{};
-// The front end may queue from its event thread; the frame loop drains.
-std::mutex queueMutex;
-std::vector<Event> queue, applying;
+EventQueue<Event> queue;
 
 const char* const kNames[kKeys] = {
     "None", "A",      "B",     "C",     "D",         "E",   "F",    "G",     "H",   "I",    "J",  "K",
@@ -32,8 +30,7 @@ const char* const kNames[kKeys] = {
     "F3",   "F4",     "F5",    "F6",    "F7",        "F8",  "F9",   "F10",   "F11", "F12"};
 
 void Push(Event e) {
-    std::lock_guard lock(queueMutex);
-    queue.push_back(e);
+    queue.Push(e);
 }
 
 }  // namespace
@@ -74,12 +71,7 @@ void Input::BeginFrame() {
     swallowed_ = false;
     pressed.fill(false);
     released.fill(false);
-    {
-        std::lock_guard lock(queueMutex);
-        if (queue.empty()) return;
-        applying.swap(queue);
-    }
-    for (const Event& e : applying) {
+    queue.Drain([](const Event& e) {
         switch (e.kind) {
             case EventKind::PointerDown:
                 pointerDown_ = pointerHeld_ = true;
@@ -102,16 +94,12 @@ void Input::BeginFrame() {
                 held[size_t(e.key)] = false;
                 break;
         }
-    }
-    applying.clear();
+    });
 }
 
 void Input::Reset() {
     Gamepad::Reset();
-    {
-        std::lock_guard lock(queueMutex);
-        queue.clear();
-    }
+    queue.Clear();
     pointerDown_ = pointerHeld_ = pointerUp_ = false;
     swallowed_ = false;
     pointerPosition_ = {0, 0};

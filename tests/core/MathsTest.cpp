@@ -171,4 +171,32 @@ TEST(Maths, TurnsAgreeWithGlm) {
     }
 }
 
+TEST(Maths, EulerDegreesTurnZThenXThenYAndComeBackWithin0To360) {
+    struct Case {
+        glm::vec3 degrees;
+        glm::vec3 back;  // the same turn, as the angles come back
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},       {{0, 90, 0}, {0, 90, 0}},
+        {{30, 45, 10}, {30, 45, 10}}, {{-30, -90, -10}, {330, 270, 350}},
+        {{10, 400, 0}, {10, 40, 0}},  {{80, 200, 170}, {80, 200, 170}},
+    };
+    for (const Case& c : cases) {
+        glm::vec3 r = glm::radians(c.degrees);
+        glm::mat3 ours = glm::mat3_cast(platform::FromEulerDegrees(c.degrees));
+        glm::mat3 theirs(glm::eulerAngleYXZ(r.y, r.x, r.z));
+        for (int col = 0; col < 3; ++col)
+            for (int row = 0; row < 3; ++row)
+                EXPECT_NEAR(ours[col][row], theirs[col][row], 1e-5f)
+                    << c.degrees.x << " " << c.degrees.y << " " << c.degrees.z;
+
+        glm::vec3 back = platform::ToEulerDegrees(platform::FromEulerDegrees(c.degrees));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0) << i;
+            EXPECT_LT(back[i], 360) << i;
+            EXPECT_NEAR(back[i], c.back[i], 1e-3f) << c.degrees.x << " " << c.degrees.y << " " << c.degrees.z;
+        }
+    }
+}
+
 }  // namespace
