@@ -1,13 +1,12 @@
 #include "platform/core/DataFileWriter.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/core/DataShorthands.h"
 
@@ -242,14 +241,19 @@ std::string DataFileWriter::Number(const Json& number) {
     float f = float(d);
     if (!std::isfinite(f)) return number.dump();
     if (f == 0) return std::signbit(f) ? "-0.0" : "0";
-    std::array<char, 64> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), f);
-    std::string text(buffer.data(), end);
-    // The loader reads a double and narrows it: the text must come back through that path too.
-    if (float(std::strtod(text.c_str(), nullptr)) != f) {
-        auto [end9, ec9] =
-            std::to_chars(buffer.data(), buffer.data() + buffer.size(), f, std::chars_format::general, 9);
-        text.assign(buffer.data(), end9);
+    // fmt rather than std::to_chars, which the web build's library lacks for floats. Its shortest
+    // digits come in fixed notation up to 1e16; below that the fewest digits in %g style may be shorter.
+    // Either must come back through the reader's path: a double parsed, then narrowed.
+    auto readsBack = [f](const std::string& t) {
+        Json back = Json::parse(t, nullptr, false);
+        return back.is_number() && back.get<float>() == f;
+    };
+    std::string text = fmt::format("{}", f);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::string g = fmt::format("{:.{}g}", f, digits);
+        if (!readsBack(g)) continue;
+        if (g.size() < text.size() || !readsBack(text)) text = g;
+        break;
     }
     return text;
 }

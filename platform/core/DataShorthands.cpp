@@ -1,7 +1,5 @@
 #include "platform/core/DataShorthands.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 namespace platform::shorthand {
@@ -76,10 +74,12 @@ void Lengthen(nlohmann::json& node) {
     if (mesh == node.end() || !mesh->is_object() ||
         (mesh->contains("material") && mesh->contains("materials")))
         return;
-    for (auto& [key, value] : mesh->items())
-        if (std::none_of(std::begin(kMeshKeys), std::end(kMeshKeys),
-                         [&](const MeshKey& k) { return key == k.shortKey; }))
-            return;
+    for (auto& item : mesh->items()) {
+        bool known = false;
+        for (auto& k : kMeshKeys)
+            known = known || item.key() == k.shortKey;
+        if (!known) return;
+    }
     if (node.contains("behaviours") && !node["behaviours"].is_array()) return;
     nlohmann::json settings = nlohmann::json::object();
     settings["mesh"] = std::string(kDefaultShape);

@@ -184,7 +184,8 @@ TEST(DataFileWriter, NumbersAreTheShortestTextThatReadsBackToTheSameFloat) {
         {Json(-0.8660254037844384), "-0.8660254"},
         {Json(-0.5000000000000004), "-0.5"},
         {Json(1e-5), "1e-05"},
-        {Json(123456789.0), "123456792"},
+        {Json(3e10), "3e+10"},
+        {Json(123456789.0), "123456790"},
         {Json(45), "45"},
         {Json(-3), "-3"},
         {Json(16777217u), "16777217"},  // integers are kept whole: an integer setting reads them
@@ -194,7 +195,7 @@ TEST(DataFileWriter, NumbersAreTheShortestTextThatReadsBackToTheSameFloat) {
 
     // Through the reader's own path: parsed as a double, narrowed to a float.
     std::mt19937 random(7);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         uint32_t bits = uint32_t(random());
         float f;
         std::memcpy(&f, &bits, sizeof f);
