@@ -7,7 +7,9 @@
 // or a copy of a template with optional overrides: {"template": "RoadElements/Coin", "name": ..., ...}.
 // Inside a copy, a behaviour entry changes the copy's behaviour of that type and a child node named like
 // one of the copy's children changes that child; anything else is added.
-// A scene file is {"objects": [ ...nodes... ]}; a template file is one node.
+// A scene file is {"objects": [ ...nodes... ]}; a template file is one node. Two short forms stand for
+// what nodes repeat most, "rect": "stretch" and "mesh": {...} (see DataShorthands.h); DataFileWriter
+// writes files in the layout they are kept in.
 #pragma once
 
 #include <filesystem>
