@@ -56,6 +56,20 @@ TEST(DataFileWriter, ANodeALineWithItsChildrenIndentedBelowInOneFieldOrder) {
          "  ]}\n"
          "]}\n"},
         {"an empty scene", R"({"objects": []})", "{\"objects\": []}\n"},
+        {"a node too wide for a line goes on over lines deeper than its children",
+         R"({"template": "UI/Widgets/Button", "name": "ButtonWithAVeryLongNameIndeed",
+             "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -256],
+                      "sizeDelta": [360, 56]},
+             "behaviours": [{"type": "Image", "settings": {"color": "#1E2A38B3"}}],
+             "children": [{"name": "Label", "behaviours": [{"type": "Text", "settings": {"text": "Go"}}]}]})",
+         "{\"template\": \"UI/Widgets/Button\", \"name\": \"ButtonWithAVeryLongNameIndeed\",\n"
+         "    \"rect\": {\"anchorMin\": [0.5, 1], \"anchorMax\": [0.5, 1], \"pivot\": [0.5, 1], "
+         "\"anchoredPosition\": [0, "
+         "-256], \"sizeDelta\": [360, 56]},\n"
+         "    \"behaviours\": [{\"type\": \"Image\", \"settings\": {\"color\": \"#1E2A38B3\"}}], "
+         "\"children\": [\n"
+         "  {\"name\": \"Label\", \"behaviours\": [{\"type\": \"Text\", \"settings\": {\"text\": \"Go\"}}]}\n"
+         "]}\n"},
         {"a rectangle's own order",
          R"({"name": "R", "rect": {"sizeDelta": [4, 5], "pivot": [0, 1], "anchorMin": [0, 1]}})",
          "{\"name\": \"R\", \"rect\": {\"anchorMin\": [0, 1], \"pivot\": [0, 1], \"sizeDelta\": [4, 5]}}\n"},
