@@ -9,6 +9,7 @@
 #include "platform/core/DataShorthands.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonError.h"
+#include "platform/core/JsonLocate.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TypeRegistry.h"
@@ -149,13 +150,20 @@ void Measure(const SceneObject& o, int level, size_t& count, int& height) {
         if (!c->IsDestroyed()) Measure(*c, level + 1, count, height);
 }
 
+// A file is kept a node a line, so the line of the failing place is where to look.
+std::string ErrorWithLine(const LoadContext& ctx, const std::string& text) {
+    if (ctx.FailedAt().empty()) return ctx.Error();
+    return ctx.Error() + " (line " + std::to_string(JsonLineOf(text, ctx.FailedAt())) + ")";
+}
+
 }  // namespace
 
 void DataFile::RegisterObjectKey(std::string key, KeyHandler handler) {
     KeyHandlers()[std::move(key)] = std::move(handler);
 }
 
-bool DataFile::Parse(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
+bool DataFile::Parse(const std::filesystem::path& file, nlohmann::json& out, std::string& error,
+                     std::string* textOut) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be read";
@@ -165,7 +173,10 @@ bool DataFile::Parse(const std::filesystem::path& file, nlohmann::json& out, std
     buffer << in.rdbuf();
     std::string text = buffer.str();
     out = nlohmann::json::parse(text, nullptr, false);
-    if (!out.is_discarded()) return true;
+    if (!out.is_discarded()) {
+        if (textOut) *textOut = std::move(text);
+        return true;
+    }
     error = file.string() + ": not valid JSON: " + JsonParseError(text);
     return false;
 }
@@ -298,7 +309,8 @@ bool DataFile::ApplyNode(Engine& engine, const nlohmann::json& node, SceneObject
 bool DataFile::LoadScene(Engine& engine, const std::filesystem::path& file, std::vector<SceneObject*>& roots,
                          std::string& error) {
     nlohmann::json doc;
-    if (!Parse(file, doc, error)) return false;
+    std::string text;
+    if (!Parse(file, doc, error, &text)) return false;
     LoadContext ctx(file.string());
     bool ok = doc.is_object() && doc.contains("objects") && doc["objects"].is_array() && doc.size() == 1;
     if (!ok) ctx.Fail("{\"objects\": [ ...object nodes... ]}");
@@ -312,7 +324,7 @@ bool DataFile::LoadScene(Engine& engine, const std::filesystem::path& file, std:
     }
     if (ok) ok = ctx.ResolveDeferred();
     if (!ok) {
-        error = ctx.Error();
+        error = ErrorWithLine(ctx, text);
         for (SceneObject* r : ctx.Roots())
             engine.Destroy(r);
         return false;
@@ -324,12 +336,13 @@ bool DataFile::LoadScene(Engine& engine, const std::filesystem::path& file, std:
 SceneObject* DataFile::LoadTemplate(Engine& engine, const std::filesystem::path& file, std::string& error,
                                     LoadContext* outer) {
     nlohmann::json doc;
-    if (!Parse(file, doc, error)) return nullptr;
+    std::string text;
+    if (!Parse(file, doc, error, &text)) return nullptr;
     LoadContext ctx(file.string(), outer);
     SceneObject* root = BuildObject(engine, doc, nullptr, ctx);
     bool ok = root && ctx.ResolveDeferred();
     if (!ok) {
-        error = ctx.Error();
+        error = ErrorWithLine(ctx, text);
         for (SceneObject* r : ctx.Roots())
             engine.Destroy(r);
         return nullptr;

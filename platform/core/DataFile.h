@@ -26,8 +26,10 @@ class LoadContext;
 
 class DataFile {
   public:
-    // Parses without exceptions; on failure `error` says where in the file and why.
-    static bool Parse(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
+    // Parses without exceptions; on failure `error` says where in the file and why. `text`, when
+    // given, receives the file as read.
+    static bool Parse(const std::filesystem::path& file, nlohmann::json& out, std::string& error,
+                      std::string* text = nullptr);
     static bool LoadScene(Engine& engine, const std::filesystem::path& file, std::vector<SceneObject*>& roots,
                           std::string& error);
     // `outer` is the context of the file that names this template, if any: the load's limits go on.

@@ -1,5 +1,5 @@
 // The short forms of data files with the engine's real rectangle and renderer: on a copy of a template
-// they change the copy's own, and a bad one fails with the file and the place in it.
+// they change the copy's own, and a bad one fails with the file, the place in it and its line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/DataFile.h"
+#include "platform/core/DataFileWriter.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UIRect.h"
@@ -78,34 +79,38 @@ TEST_F(ShortForms, OnACopyTheyChangeTheCopysOwnRectangleAndRenderer) {
     EXPECT_EQ(plain->GetBehaviour<platform::MeshRenderer>()->MeshName(), "box");
 }
 
-TEST_F(ShortForms, ABadOneFailsWithTheFileAndThePlace) {
+TEST_F(ShortForms, ABadOneFailsWithTheFileThePlaceAndTheLine) {
     struct Case {
         const char* child;
         const char* where;
         const char* expected;
     };
     const Case cases[] = {
-        {R"("rect": "strech")", "/children/0/rect", "\"stretch\" or an object"},
-        {R"("rect": 5)", "/children/0/rect", "anchorMin"},
-        {R"("mesh": "box")", "/children/0/mesh", "a mesh: {\"shape\""},
-        {R"("mesh": {"shape": 3})", "/children/0/mesh/shape", "a mesh shape (string)"},
-        {R"("mesh": {"colour": "#FFFFFF"})", "/children/0/mesh/colour", "a mesh: {\"shape\""},
-        {R"("mesh": {"material": 5})", "/children/0/mesh/material", "a material path (string)"},
-        {R"("mesh": {"material": "Materials/Road/Nowhere"})", "/children/0/mesh/material/0",
+        {R"("rect": "strech")", "/children/1/rect", "\"stretch\" or an object"},
+        {R"("rect": 5)", "/children/1/rect", "anchorMin"},
+        {R"("mesh": "box")", "/children/1/mesh", "a mesh: {\"shape\""},
+        {R"("mesh": {"shape": 3})", "/children/1/mesh/shape", "a mesh shape (string)"},
+        {R"("mesh": {"colour": "#FFFFFF"})", "/children/1/mesh/colour", "a mesh: {\"shape\""},
+        {R"("mesh": {"material": 5})", "/children/1/mesh/material", "a material path (string)"},
+        {R"("mesh": {"material": "Materials/Road/Nowhere"})", "/children/1/mesh/material/0",
          "an existing resource \"Materials/Road/Nowhere"},
         {R"("mesh": {"material": "Materials/Road/CandyWhite", "materials": []})",
-         "/children/0/mesh/materials", "either \"material\" or \"materials\""},
-        {R"("mesh": {"castShadows": "no"})", "/children/0/mesh/castShadows", "true or false"},
+         "/children/1/mesh/materials", "either \"material\" or \"materials\""},
+        {R"("mesh": {"castShadows": "no"})", "/children/1/mesh/castShadows", "true or false"},
+        {R"("position": [1, 2])", "/children/1/position", "an array of 3 numbers"},  // as any bad field
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.child);
         std::string error;
-        SceneObject* o =
-            Load("Bad", std::string(R"({"name": "Bad", "children": [{"name": "Child", )") + c.child + "}]}",
-                 error);
+        // In the layout, the bad node on a line of its own.
+        std::string json = platform::DataFileWriter::Write(nlohmann::json::parse(
+            std::string(R"({"name": "Bad", "children": [{"name": "First"}, {"name": "Child", )") + c.child +
+            "}]}"));
+        SceneObject* o = Load("Bad", json, error);
         EXPECT_EQ(o, nullptr);
         EXPECT_NE(error.find((dir_ / "Bad.json").string() + ": " + c.where + ": expected"), std::string::npos)
             << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_NE(error.find("(line 3)"), std::string::npos) << error << "\nin\n" << json;
     }
 }
