@@ -6,8 +6,10 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/core/DataShorthands.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonError.h"
+#include "platform/core/JsonLocate.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TypeRegistry.h"
@@ -44,8 +46,23 @@ bool ReadTransformPart(SceneObject& o, const std::string& key, const nlohmann::j
 // per entry that grows with them.
 using FirstOfType = std::unordered_map<const TypeInfo*, Behaviour*>;
 
+bool ReadSetting(Behaviour& b, const TypeInfo& type, const std::string& name, const nlohmann::json& setting,
+                 LoadContext& ctx) {
+    for (auto& f : type.fields)
+        if (f.name == name) return f.read(b, setting, ctx);
+    return ctx.Fail("a setting of " + type.name + " (\"" + name + "\" is not one)");
+}
+
 // On a copy of a template (`firstOfType` given) an entry changes the copy's first behaviour of its
 // type, and adds one only when there is none.
+Behaviour* BehaviourFor(SceneObject& o, const TypeInfo& type, FirstOfType* firstOfType) {
+    if (firstOfType)
+        if (auto it = firstOfType->find(&type); it != firstOfType->end()) return it->second;
+    Behaviour* b = o.AddBehaviourOf(type);
+    if (firstOfType) firstOfType->emplace(&type, b);
+    return b;
+}
+
 bool ReadBehaviour(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx, FirstOfType* firstOfType) {
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
         return ctx.Fail("a behaviour: {\"type\": \"Name\", \"settings\": {...}}");
@@ -55,13 +72,7 @@ bool ReadBehaviour(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx
         PathScope scope(ctx, "type");
         return ctx.Fail("a registered behaviour type (\"" + typeName + "\" is not one)");
     }
-    Behaviour* b = nullptr;
-    if (firstOfType)
-        if (auto it = firstOfType->find(type); it != firstOfType->end()) b = it->second;
-    if (!b) {
-        b = o.AddBehaviourOf(*type);
-        if (firstOfType) firstOfType->emplace(type, b);
-    }
+    Behaviour* b = BehaviourFor(o, *type, firstOfType);
     for (auto& [key, value] : entry.items()) {
         if (key == "type") continue;
         PathScope scope(ctx, key);
@@ -72,14 +83,59 @@ bool ReadBehaviour(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx
             if (!value.is_object()) return ctx.Fail("an object of settings");
             for (auto& [name, setting] : value.items()) {
                 PathScope field(ctx, name);
-                const FieldInfo* info = nullptr;
-                for (auto& f : type->fields)
-                    if (f.name == name) info = &f;
-                if (!info) return ctx.Fail("a setting of " + typeName + " (\"" + name + "\" is not one)");
-                if (!info->read(*b, setting, ctx)) return false;
+                if (!ReadSetting(*b, *type, name, setting, ctx)) return false;
             }
         } else {
             return ctx.Fail("type, enabled or settings");
+        }
+    }
+    return true;
+}
+
+// The mesh form does what its long entry, put first among the node's behaviours, would do.
+bool ReadMesh(SceneObject& o, const nlohmann::json& mesh, LoadContext& ctx, bool overriding) {
+    PathScope scope(ctx, "mesh");
+    constexpr const char* kExpected =
+        "a mesh: {\"shape\": \"box\", \"material\": \"Materials/Name\"} (also \"materials\", "
+        "\"color\", \"castShadows\", \"receiveShadows\")";
+    if (!mesh.is_object()) return ctx.Fail(kExpected);
+    for (auto& [key, value] : mesh.items()) {
+        bool known = false;
+        for (auto& k : shorthand::kMeshKeys)
+            known = known || key == k.shortKey;
+        if (!known) {
+            PathScope field(ctx, key);
+            return ctx.Fail(kExpected);
+        }
+    }
+    if (mesh.contains("material") && mesh.contains("materials")) {
+        PathScope field(ctx, "materials");
+        return ctx.Fail("either \"material\" or \"materials\", not both");
+    }
+    if (auto it = mesh.find("shape"); it != mesh.end() && !it->is_string()) {
+        PathScope field(ctx, "shape");
+        return ctx.Fail("a mesh shape (string)");
+    }
+    const TypeInfo* type = TypeRegistry::Find(shorthand::kMeshType);
+    if (!type || !type->create) return ctx.Fail("a registered MeshRenderer type (the mesh form makes one)");
+    FirstOfType firstOfType;
+    if (overriding)
+        for (Behaviour* b : o.Behaviours())
+            firstOfType.emplace(&b->Type(), b);
+    Behaviour* b = BehaviourFor(o, *type, overriding ? &firstOfType : nullptr);
+    for (auto& k : shorthand::kMeshKeys) {
+        auto it = mesh.find(k.shortKey);
+        std::string setting(k.setting);
+        if (k.shortKey == "shape") {
+            nlohmann::json shape =
+                it != mesh.end() ? *it : nlohmann::json(std::string(shorthand::kDefaultShape));
+            PathScope field(ctx, "shape");
+            if (!ReadSetting(*b, *type, setting, shape, ctx)) return false;
+        } else if (it != mesh.end()) {
+            PathScope field(ctx, k.shortKey);
+            nlohmann::json value = k.shortKey == "material" ? nlohmann::json::array({*it}) : *it;
+            if (k.shortKey == "material" && !it->is_string()) return ctx.Fail("a material path (string)");
+            if (!ReadSetting(*b, *type, setting, value, ctx)) return false;
         }
     }
     return true;
@@ -94,13 +150,20 @@ void Measure(const SceneObject& o, int level, size_t& count, int& height) {
         if (!c->IsDestroyed()) Measure(*c, level + 1, count, height);
 }
 
+// A file is kept a node a line, so the line of the failing place is where to look.
+std::string ErrorWithLine(const LoadContext& ctx, const std::string& text) {
+    if (ctx.FailedAt().empty()) return ctx.Error();
+    return ctx.Error() + " (line " + std::to_string(JsonLineOf(text, ctx.FailedAt())) + ")";
+}
+
 }  // namespace
 
 void DataFile::RegisterObjectKey(std::string key, KeyHandler handler) {
     KeyHandlers()[std::move(key)] = std::move(handler);
 }
 
-bool DataFile::Parse(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
+bool DataFile::Parse(const std::filesystem::path& file, nlohmann::json& out, std::string& error,
+                     std::string* textOut) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be read";
@@ -110,7 +173,10 @@ bool DataFile::Parse(const std::filesystem::path& file, nlohmann::json& out, std
     buffer << in.rdbuf();
     std::string text = buffer.str();
     out = nlohmann::json::parse(text, nullptr, false);
-    if (!out.is_discarded()) return true;
+    if (!out.is_discarded()) {
+        if (textOut) *textOut = std::move(text);
+        return true;
+    }
     error = file.string() + ": not valid JSON: " + JsonParseError(text);
     return false;
 }
@@ -160,8 +226,16 @@ SceneObject* DataFile::BuildObject(Engine& engine, const nlohmann::json& node, S
 bool DataFile::ApplyNode(Engine& engine, const nlohmann::json& node, SceneObject& o, LoadContext& ctx,
                          bool overriding) {
     DepthScope depth(ctx);
+    // Keys are read in name order; the mesh form is read where its long entry would be, with the
+    // behaviours.
+    const nlohmann::json* mesh = nullptr;
+    if (auto it = node.find("mesh"); it != node.end()) mesh = &*it;
     for (auto& [key, value] : node.items()) {
-        if (key == "template") continue;
+        if (key == "template" || key == "mesh") continue;
+        if (mesh && key >= "behaviours") {
+            if (!ReadMesh(o, *mesh, ctx, overriding)) return false;
+            mesh = nullptr;
+        }
         PathScope scope(ctx, key);
         if (key == "name") {
             if (!value.is_string()) return ctx.Fail("a name (string)");
@@ -211,22 +285,32 @@ bool DataFile::ApplyNode(Engine& engine, const nlohmann::json& node, SceneObject
                 }
             }
         } else if (auto it = KeyHandlers().find(key); it != KeyHandlers().end()) {
-            if (!it->second(o, value, ctx)) return false;
+            if (key == "rect" && value.is_string()) {
+                if (value != std::string(shorthand::kStretch))
+                    return ctx.Fail(
+                        "a rectangle: \"stretch\" or an object with anchorMin, anchorMax, pivot, "
+                        "anchoredPosition, sizeDelta");
+                if (!it->second(o, shorthand::StretchRect(), ctx)) return false;
+            } else if (!it->second(o, value, ctx)) {
+                return false;
+            }
         } else {
             std::string known =
-                "name, tag, active, transform, position, rotation, scale, behaviours, children or template";
+                "name, tag, active, transform, position, rotation, scale, behaviours, mesh, children or "
+                "template";
             for (auto& [k, h] : KeyHandlers())
                 known += ", " + k;
             return ctx.Fail(known);
         }
     }
-    return true;
+    return !mesh || ReadMesh(o, *mesh, ctx, overriding);
 }
 
 bool DataFile::LoadScene(Engine& engine, const std::filesystem::path& file, std::vector<SceneObject*>& roots,
                          std::string& error) {
     nlohmann::json doc;
-    if (!Parse(file, doc, error)) return false;
+    std::string text;
+    if (!Parse(file, doc, error, &text)) return false;
     LoadContext ctx(file.string());
     bool ok = doc.is_object() && doc.contains("objects") && doc["objects"].is_array() && doc.size() == 1;
     if (!ok) ctx.Fail("{\"objects\": [ ...object nodes... ]}");
@@ -240,7 +324,7 @@ bool DataFile::LoadScene(Engine& engine, const std::filesystem::path& file, std:
     }
     if (ok) ok = ctx.ResolveDeferred();
     if (!ok) {
-        error = ctx.Error();
+        error = ErrorWithLine(ctx, text);
         for (SceneObject* r : ctx.Roots())
             engine.Destroy(r);
         return false;
@@ -252,12 +336,13 @@ bool DataFile::LoadScene(Engine& engine, const std::filesystem::path& file, std:
 SceneObject* DataFile::LoadTemplate(Engine& engine, const std::filesystem::path& file, std::string& error,
                                     LoadContext* outer) {
     nlohmann::json doc;
-    if (!Parse(file, doc, error)) return nullptr;
+    std::string text;
+    if (!Parse(file, doc, error, &text)) return nullptr;
     LoadContext ctx(file.string(), outer);
     SceneObject* root = BuildObject(engine, doc, nullptr, ctx);
     bool ok = root && ctx.ResolveDeferred();
     if (!ok) {
-        error = ctx.Error();
+        error = ErrorWithLine(ctx, text);
         for (SceneObject* r : ctx.Roots())
             engine.Destroy(r);
         return nullptr;

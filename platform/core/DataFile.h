@@ -7,7 +7,9 @@
 // or a copy of a template with optional overrides: {"template": "RoadElements/Coin", "name": ..., ...}.
 // Inside a copy, a behaviour entry changes the copy's behaviour of that type and a child node named like
 // one of the copy's children changes that child; anything else is added.
-// A scene file is {"objects": [ ...nodes... ]}; a template file is one node.
+// A scene file is {"objects": [ ...nodes... ]}; a template file is one node. Two short forms stand for
+// what nodes repeat most, "rect": "stretch" and "mesh": {...} (see DataShorthands.h); DataFileWriter
+// writes files in the layout they are kept in.
 #pragma once
 
 #include <filesystem>
@@ -24,8 +26,10 @@ class LoadContext;
 
 class DataFile {
   public:
-    // Parses without exceptions; on failure `error` says where in the file and why.
-    static bool Parse(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
+    // Parses without exceptions; on failure `error` says where in the file and why. `text`, when
+    // given, receives the file as read.
+    static bool Parse(const std::filesystem::path& file, nlohmann::json& out, std::string& error,
+                      std::string* text = nullptr);
     static bool LoadScene(Engine& engine, const std::filesystem::path& file, std::vector<SceneObject*>& roots,
                           std::string& error);
     // `outer` is the context of the file that names this template, if any: the load's limits go on.

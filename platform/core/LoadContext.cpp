@@ -76,9 +76,13 @@ std::string LoadContext::Path() const {
 }
 
 bool LoadContext::Fail(std::string_view expected) {
-    if (error_.empty())
-        error_ = LimitReached() ? budget_->limitError
-                                : file_ + ": " + Path() + ": expected " + std::string(expected);
+    if (!error_.empty()) return false;
+    if (LimitReached()) {
+        error_ = budget_->limitError;
+    } else {
+        error_ = file_ + ": " + Path() + ": expected " + std::string(expected);
+        failedAt_ = Path();
+    }
     return false;
 }
 
@@ -98,13 +102,18 @@ bool LoadContext::ResolveDeferred() {
                 if (found) break;
             }
         if (!found) {
-            if (error_.empty())
+            if (error_.empty()) {
                 error_ = file_ + ": " + d.where + ": expected a path of an object in this file (\"" +
                          d.objectPath + "\" names none)";
+                failedAt_ = d.where;
+            }
             return false;
         }
         d.assign(found);
-        if (Failed()) return false;
+        if (Failed()) {
+            if (!failedAt_.empty()) failedAt_ = d.where;
+            return false;
+        }
     }
     deferred_.clear();
     return true;

@@ -59,6 +59,9 @@ class LoadContext {
     bool Fail(std::string_view expected);
     bool Failed() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }
+    // Where in this file the first failure is, when it is this file's own and not a limit of the whole
+    // load (whose message names the chain of files instead); empty otherwise.
+    const std::string& FailedAt() const { return failedAt_; }
     bool LimitReached() const { return !budget_->limitError.empty(); }
 
     // A path of object names from the file's top ("Root/Child/Leaf"), resolved after the tree is built.
@@ -93,6 +96,7 @@ class LoadContext {
     int baseDepth_;
     std::vector<std::string> path_;
     std::string error_;
+    std::string failedAt_;
     std::vector<Deferred> deferred_;
     std::vector<SceneObject*> roots_;
     int depth_ = 0;
