@@ -75,6 +75,9 @@ std::string GameMessage(const std::string& output, const std::string& runPath, c
         }
         for (size_t at = line.find(folder); at != std::string::npos; at = line.find(folder))
             line.replace(at, folder.size(), "");
+        // The game quotes the run's own bytes back; a player's screen gets none of its controls.
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
         message += (message.empty() ? "" : "; ") + line;
     }
     return message.substr(0, 600);
