@@ -105,7 +105,8 @@ Response Api::Submit(const Request& request) {
 
     if (int wait = submits_.Take(request.clientAddress, clocks_.steadyMs()))
         return TooMany(wait, "Too many runs sent; please wait a moment.");
-    if (store_.PendingFrom(request.clientAddress) >= limits_.maxPendingPerAddress)
+    if (store_.PendingFrom(request.clientAddress, limits_.maxPendingPerAddress) >=
+        limits_.maxPendingPerAddress)
         return TooMany(60, "Your earlier runs are still being checked; please try again later.");
     NewRun entry{road.get<std::string>(), *checked,        score.get<int64_t>(), text,
                  request.clientAddress,   clocks_.wallMs()};

@@ -80,8 +80,8 @@ class PostgresStore final : public Store {
         return out;
     }
 
-    int PendingFrom(const std::string& address) override {
-        return int(Int(Run(sql::kPendingFrom, {address}).at(0).at(0)));
+    int PendingFrom(const std::string& address, int upTo) override {
+        return int(Int(Run(sql::kPendingFrom, {address, N(upTo)}).at(0).at(0)));
     }
 
     std::optional<Claimed> Claim(const std::string& verifier, int64_t now, int64_t leaseMs) override {

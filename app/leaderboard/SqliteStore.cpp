@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -18,7 +19,7 @@ class SqliteStore final : public Store {
   public:
     explicit SqliteStore(const std::string& path) {
         if (sqlite3_open_v2(path.c_str(), &db_,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
@@ -33,7 +34,11 @@ class SqliteStore final : public Store {
         for (const char* index : sql::kIndexes)
             Exec(index);
     }
-    ~SqliteStore() override { sqlite3_close(db_); }
+    ~SqliteStore() override {
+        for (auto& [text, statement] : prepared_)
+            sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
 
     int64_t Submit(const NewRun& run) override {
         auto rows =
@@ -77,8 +82,8 @@ class SqliteStore final : public Store {
         return out;
     }
 
-    int PendingFrom(const std::string& address) override {
-        return int(Int(Query(sql::kPendingFrom, {address}).at(0).at(0)));
+    int PendingFrom(const std::string& address, int upTo) override {
+        return int(Int(Query(sql::kPendingFrom, {address, int64_t(upTo)}).at(0).at(0)));
     }
 
     std::optional<Claimed> Claim(const std::string& verifier, int64_t now, int64_t leaseMs) override {
@@ -118,14 +123,27 @@ class SqliteStore final : public Store {
         }
     }
 
-    std::vector<std::vector<Value>> Query(const char* text, const std::vector<Value>& params) {
+    // Each statement is prepared once and kept: the server asks the same few all day.
+    sqlite3_stmt* Prepared(const char* text) {
+        auto found = prepared_.find(text);
+        if (found != prepared_.end()) return found->second;
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, text, -1, &statement, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
             throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db_));
-        struct Finalize {
+        prepared_.emplace(text, statement);
+        return statement;
+    }
+
+    std::vector<std::vector<Value>> Query(const char* text, const std::vector<Value>& params) {
+        sqlite3_stmt* statement = Prepared(text);
+        // Reset however the statement ends, so its transaction never outlives the call.
+        struct Reset {
             sqlite3_stmt* s;
-            ~Finalize() { sqlite3_finalize(s); }
-        } finalize{statement};
+            ~Reset() {
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+            }
+        } reset{statement};
         for (size_t i = 0; i < params.size(); ++i) {
             const int at = int(i) + 1;
             if (const auto* n = std::get_if<int64_t>(&params[i]))
@@ -155,6 +173,7 @@ class SqliteStore final : public Store {
     }
 
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 }  // namespace

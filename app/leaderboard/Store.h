@@ -73,8 +73,9 @@ class Store {
     // were submitted.
     virtual std::vector<BoardEntry> Top(const std::string& road, int64_t since, int limit) = 0;
     virtual PlayerStanding Player(const std::string& road, const std::string& name) = 0;
-    // Submissions from one address since a time, for the server's per-address cap on the queue.
-    virtual int PendingFrom(const std::string& address) = 0;
+    // The runs from one address still waiting for a verdict, counted up to `upTo`: the server's cap
+    // on how much of the queue one address may fill.
+    virtual int PendingFrom(const std::string& address, int upTo) = 0;
 
     // The oldest pending run whose lease is free or has run out, leased to `verifier` until
     // now + leaseMs. Two verifiers never hold the same run's lease at once.

@@ -46,8 +46,9 @@ inline constexpr const char* kAhead = "SELECT COUNT(*) FROM (" LEADERBOARD_BEST_
 inline constexpr const char* kPendingOf =
     "SELECT COUNT(*) FROM runs WHERE road = $1 AND name = $2 AND status = 'pending'";
 
+// Counted only up to the cap: the answer is the same, and a flood's long queue costs nothing more.
 inline constexpr const char* kPendingFrom =
-    "SELECT COUNT(*) FROM runs WHERE address = $1 AND status = 'pending'";
+    "SELECT COUNT(*) FROM (SELECT 1 FROM runs WHERE address = $1 AND status = 'pending' LIMIT $2) AS waiting";
 
 inline constexpr const char* kPending = "SELECT COUNT(*) FROM runs WHERE status = 'pending'";
 

@@ -253,7 +253,7 @@ class DownStore : public Store {
     std::optional<RunRecord> Get(int64_t) override { Fail(); }
     std::vector<BoardEntry> Top(const std::string&, int64_t, int) override { Fail(); }
     PlayerStanding Player(const std::string&, const std::string&) override { Fail(); }
-    int PendingFrom(const std::string&) override { Fail(); }
+    int PendingFrom(const std::string&, int) override { Fail(); }
     std::optional<Claimed> Claim(const std::string&, int64_t, int64_t) override { Fail(); }
     int Pending() override { Fail(); }
     bool Judge(int64_t, const std::string&, int64_t, bool, const std::string&) override { Fail(); }

@@ -57,8 +57,11 @@ TEST_P(StoreTest, KeepsWhatIsSubmittedAsItWasSent) {
     ASSERT_TRUE(claimed);
     EXPECT_EQ(claimed->run, "the run's text\nline 2\n");
     EXPECT_FALSE(store->Get(id + 1000));
-    EXPECT_EQ(store->PendingFrom("10.1.2.3"), 1);
-    EXPECT_EQ(store->PendingFrom("10.1.2.4"), 0);
+    EXPECT_EQ(store->PendingFrom("10.1.2.3", 10), 1);
+    EXPECT_EQ(store->PendingFrom("10.1.2.4", 10), 0);
+    for (int i = 0; i < 5; ++i)
+        store->Submit({"City", "Ann", i, "run", "10.1.2.3", 800});
+    EXPECT_EQ(store->PendingFrom("10.1.2.3", 4), 4) << "counted up to the cap";
 }
 
 TEST_P(StoreTest, TheBoardShowsEachNamesBestAcceptedRunEarliestFirstOnATie) {
