@@ -4,6 +4,7 @@
 #include "app/leaderboard/StoreSql.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,13 @@ namespace leaderboard {
 namespace {
 
 using Value = std::variant<int64_t, std::string>;
+
+// Up to ten seconds in steps of a fifth of a millisecond.
+int RetrySoon(void*, int attempt) {
+    if (attempt >= 50'000) return 0;
+    ::usleep(200);
+    return 1;
+}
 
 class SqliteStore final : public Store {
   public:
@@ -26,7 +34,9 @@ class SqliteStore final : public Store {
             db_ = nullptr;
             throw StoreError(path + ": " + message);
         }
-        sqlite3_busy_timeout(db_, 10000);
+        // Another process's write lock is held for a statement's length: retry at once and often
+        // rather than with SQLite's own growing sleeps, which the server's one thread would sit out.
+        sqlite3_busy_handler(db_, RetrySoon, nullptr);
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
         Exec(std::string("CREATE TABLE IF NOT EXISTS runs (id INTEGER PRIMARY KEY AUTOINCREMENT, ") +

@@ -1,5 +1,6 @@
 #include "app/leaderboard/Store.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace leaderboard {
@@ -9,9 +10,11 @@ std::string WithoutPassword(const std::string& connection) {
     // URI form: scheme://user:password@host...
     if (auto scheme = out.find("://"); scheme != std::string::npos) {
         const size_t start = scheme + 3;
-        const size_t at = out.find('@', start);
+        // The last '@' before the path: a password may hold one unescaped.
+        const size_t end = std::min(out.find_first_of("/?", start), out.size());
+        const size_t at = out.rfind('@', end - 1);
         const size_t colon = out.find(':', start);
-        if (at != std::string::npos && colon != std::string::npos && colon < at)
+        if (at != std::string::npos && at >= start && colon != std::string::npos && colon < at)
             out.replace(colon + 1, at - colon - 1, "***");
     }
     // Key-value form, and a password given as a URI parameter.

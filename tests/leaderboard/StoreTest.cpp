@@ -180,7 +180,15 @@ TEST(StoreOpen, AConnectionThatFailsIsReportedWithoutItsPassword) {
             EXPECT_NE(std::string(e.what()).find("127.0.0.1"), std::string::npos) << e.what();
         }
     }
-    EXPECT_EQ(leaderboard::WithoutPassword("host=db password='a b' user=x"), "host=db password=*** user=x");
+    const std::pair<const char*, const char*> masked[] = {
+        {"host=db password='a b' user=x", "host=db password=*** user=x"},
+        {"postgresql://u:p@ss@db:5432/x", "postgresql://u:***@db:5432/x"},
+        {"postgresql://u@db/x?password=pw&sslmode=require",
+         "postgresql://u@db/x?password=***&sslmode=require"},
+        {"postgresql://db/x", "postgresql://db/x"},
+    };
+    for (auto [given, logged] : masked)
+        EXPECT_EQ(leaderboard::WithoutPassword(given), logged);
     EXPECT_THROW(leaderboard::OpenStore("mysql://x", "/nowhere"), leaderboard::StoreError);
 }
 
