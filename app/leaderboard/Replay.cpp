@@ -75,17 +75,16 @@ std::string GameMessage(const std::string& output, const std::string& runPath, c
         }
         for (size_t at = line.find(folder); at != std::string::npos; at = line.find(folder))
             line.replace(at, folder.size(), "");
-        // The game quotes the run's own bytes back; a player's screen gets none of its controls.
+        // The game quotes the run's own bytes back: a player's screen gets none of its controls, and
+        // the store no broken text (the game's own words are plain ASCII).
         for (char& c : line)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
         message += (message.empty() ? "" : "; ") + line;
     }
     return message.substr(0, 600);
 }
 
-}  // namespace
-
-Verdict JudgeTrace(const std::string& trace, int64_t claimedScore) {
+Verdict JudgeFrames(const std::string& trace, int64_t claimedScore) {
     std::vector<nlohmann::json> frames;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
@@ -109,6 +108,17 @@ Verdict JudgeTrace(const std::string& trace, int64_t claimedScore) {
         return Refused(
             fmt::format("The replay ended with a score of {}, not {}.", int64_t(shown), claimedScore));
     return {Verdict::Kind::Accepted, ""};
+}
+
+}  // namespace
+
+Verdict JudgeTrace(const std::string& trace, int64_t claimedScore) {
+    try {
+        return JudgeFrames(trace, claimedScore);
+    } catch (const nlohmann::json::exception&) {
+        // A field of another type than the game writes.
+        return Refused("The replay's trace could not be read.");
+    }
 }
 
 Verdict ReplayRun(const std::string& game, const std::string& runText, int64_t claimedScore,

@@ -44,6 +44,8 @@ TEST(JudgeTrace, TakesTheScoreShownWhenTheLastRunsGameOverBegan) {
         {"not JSON", "{\"frame\":1,\n", 0, Kind::Refused, "could not be read"},
         {"no score", "{\"isGameOver\":false}\n{\"isGameOver\":true}\n", 0, Kind::Refused,
          "could not be read"},
+        {"a flag of another type", "{\"isGameOver\":\"yes\",\"score\":1}\n", 1, Kind::Refused,
+         "could not be read"},
     };
     for (const Case& c : cases) {
         const leaderboard::Verdict verdict = leaderboard::JudgeTrace(c.trace, c.claimed);

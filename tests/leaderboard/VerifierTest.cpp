@@ -150,8 +150,8 @@ TEST_P(VerifierTest, RefusesRunsThatDoNotReplayToWhatTheyClaim) {
              return Join({lines.begin(), lines.begin() + 3});
          },
          score, "could not be replayed: line 3: .*frames"},
-        {"garbage", [&] { return std::string("sprintway-recording 1\n\x01\x02garbage\n"); }, score,
-         "could not be replayed: line 2: unexpected"},
+        {"garbage", [&] { return std::string("sprintway-recording 1\n\x01\x02garbage\xc3\xa9\n"); }, score,
+         "could not be replayed: line 2: unexpected \"\\?\\?garbage\\?\\?\""},
         {"not a recording at all", [&] { return std::string("GIF89a"); }, score, "not a recorded run"},
         {"another version",
          [&] {
