@@ -121,11 +121,13 @@ Verdict JudgeTrace(const std::string& trace, int64_t claimedScore) {
     }
 }
 
-Verdict ReplayRun(const std::string& game, const std::string& runText, int64_t claimedScore,
-                  const ReplayLimits& limits, const std::atomic<bool>* stop) {
+Verdict ReplayRun(const std::string& game, const std::string& runText, const std::string& road,
+                  int64_t claimedScore, const ReplayLimits& limits, const std::atomic<bool>* stop) {
     const RunSummary summary = Summarise(runText);
     if (!summary.looksLikeRecording) return Refused("That is not a recorded run.");
     if (summary.debugKeys) return Refused("The run was played with the debug keys on.");
+    if (!summary.road.empty() && summary.road != road)
+        return Refused("The run was recorded on another road.");
     if (summary.frames > limits.maxFrames)
         return Refused(
             fmt::format("The run is longer than the {} frames a replay may take.", limits.maxFrames));

@@ -25,8 +25,9 @@ struct Verdict {
 };
 
 // `stop` set from another thread ends the replay at once, with no verdict.
-Verdict ReplayRun(const std::string& game, const std::string& runText, int64_t claimedScore,
-                  const ReplayLimits& limits, const std::atomic<bool>* stop = nullptr);
+// `road` is the one the run was submitted for.
+Verdict ReplayRun(const std::string& game, const std::string& runText, const std::string& road,
+                  int64_t claimedScore, const ReplayLimits& limits, const std::atomic<bool>* stop = nullptr);
 
 // The verdict on a replay's trace (one JSON line a frame) that exited cleanly. The run counts by its
 // last run's game over: the final frame must show a game over, and the score is the one shown at

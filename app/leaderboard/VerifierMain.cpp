@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
     while (!stopping) {
         try {
             if (auto run = store->Claim(options.id, NowMs(), leaseMs)) {
-                const leaderboard::Verdict verdict =
-                    leaderboard::ReplayRun(options.game, run->run, run->score, options.limits, &stopping);
+                const leaderboard::Verdict verdict = leaderboard::ReplayRun(
+                    options.game, run->run, run->road, run->score, options.limits, &stopping);
                 if (verdict.kind == leaderboard::Verdict::Kind::Abandoned) {
                     std::fprintf(stderr, "leaderboard-verifier: run %lld left unjudged: %s\n",
                                  static_cast<long long>(run->id), verdict.reason.c_str());

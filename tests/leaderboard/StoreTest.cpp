@@ -2,6 +2,9 @@
 // standing, and the leases that give every run to one verifier at a time. Time is simulated.
 #include "tests/leaderboard/LeaderboardTestSupport.h"
 
+#include <libpq-fe.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +167,26 @@ TEST_P(StoreTest, VerifiersClaimingAtOnceNeverShareARun) {
     EXPECT_EQ(all.size(), size_t(kRuns));
     EXPECT_EQ(std::set<int64_t>(all.begin(), all.end()).size(), size_t(kRuns)) << "a run was claimed twice";
     EXPECT_EQ(store->Pending(), 0);
+}
+
+// The database restarted, or dropped the server's connection: the next statement opens a new one.
+TEST_P(StoreTest, ADroppedConnectionIsOpenedAgain) {
+    if (where.kind != "postgresql") GTEST_SKIP() << "a SQLite file has no connection to lose";
+    const std::string name = "reconnect_" + std::to_string(::getpid());
+    auto own = leaderboard::OpenStore(where.db + "&application_name=" + name, "");
+    const int64_t id = own->Submit({"City", "Ann", 1, "run", "a", 1});
+    PGconn* admin = PQconnectdb(where.db.c_str());
+    PGresult* killed = PQexec(
+        admin,
+        ("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" + name + "'")
+            .c_str());
+    EXPECT_EQ(PQresultStatus(killed), PGRES_TUPLES_OK) << PQerrorMessage(admin);
+    EXPECT_EQ(PQntuples(killed), 1);
+    PQclear(killed);
+    PQfinish(admin);
+    auto record = own->Get(id);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->name, "Ann");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, testing::Values("sqlite", "postgresql"),

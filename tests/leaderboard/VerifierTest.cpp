@@ -65,8 +65,8 @@ class VerifierTest : public testing::TestWithParam<std::string> {
         std::filesystem::create_directory(dir.path + "/tmp");
     }
 
-    int64_t Queue(const std::string& text, int64_t claimed, const std::string& name = "Bot") {
-        return store->Submit({"City", name, claimed, text, "127.0.0.1", 1});
+    int64_t Queue(const std::string& text, int64_t claimed, const std::string& road = "City") {
+        return store->Submit({road, "Bot", claimed, text, "127.0.0.1", 1});
     }
 
     std::vector<std::string> VerifierArgs(const std::string& id, std::vector<std::string> extra = {}) {
@@ -187,6 +187,11 @@ TEST_P(VerifierTest, RefusesRunsThatDoNotReplayToWhatTheyClaim) {
             << "a path reached the player: " << record->reason;
     }
     EXPECT_TRUE(store->Top("City", INT64_MIN, 10).empty());
+
+    // Queued for another road than the one it was played on.
+    const int64_t elsewhere = Queue(run, score, "Hutor");
+    Verify();
+    EXPECT_EQ(store->Get(elsewhere)->reason, "The run was recorded on another road.");
 }
 
 // A run that tells the fake game what to do.
