@@ -25,6 +25,9 @@ if [ "$command" = stop ]; then
   exit 0
 fi
 
+# A cluster left by a run that was interrupted before its stop.
+[ -f "$state" ] && "$0" stop "$state"
+
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
 if [ -z "$bin" ] || [ ! -x "$bin/initdb" ]; then
   echo "skip=no PostgreSQL binaries under /usr/lib/postgresql (scripts/install-deps.sh installs them)" >"$state"
