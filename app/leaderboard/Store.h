@@ -78,7 +78,8 @@ class Store {
     virtual int PendingFrom(const std::string& address, int upTo) = 0;
 
     // The oldest pending run whose lease is free or has run out, leased to `verifier` until
-    // now + leaseMs. Two verifiers never hold the same run's lease at once.
+    // now + leaseMs. Two verifiers never hold the same run's lease at once by their clocks; clocks
+    // out of step cost a replay twice at worst, never a second verdict (see Judge).
     virtual std::optional<Claimed> Claim(const std::string& verifier, int64_t now, int64_t leaseMs) = 0;
     // Pending runs, leased or not: what a verifier draining the queue still waits for.
     virtual int Pending() = 0;
