@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev
   nlohmann-json3-dev libfmt-dev libglm-dev libsqlite3-dev
-  libcpp-httplib-dev libmicrohttpd-dev libssl-dev libbrotli-dev zlib1g-dev libstb-dev
+  libcpp-httplib-dev libmicrohttpd-dev libpq-dev postgresql libssl-dev libbrotli-dev zlib1g-dev libstb-dev
   fonts-dejavu-core python3-glad
   xvfb xauth
   clang-format
