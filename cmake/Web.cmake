@@ -42,3 +42,6 @@ add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sEN
   -sNODERAWFS=1
   # Compiled at start, so node's own fetch never tries to load the .wasm as a URL.
   -sWASM_ASYNC_COMPILATION=0)
+
+# The game's page keeps its data folder in the browser's IndexedDB.
+list(APPEND SPRINTWAY_PAGE_PRE_JS "${CMAKE_SOURCE_DIR}/web/storage.js")

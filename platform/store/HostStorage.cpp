@@ -1,0 +1,11 @@
+#include "platform/store/HostStorage.h"
+
+namespace platform {
+
+bool HostStorage::Keeps() {
+    return true;
+}
+
+void HostStorage::Wrote(const std::filesystem::path&) {}
+
+}  // namespace platform
