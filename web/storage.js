@@ -199,11 +199,16 @@
 
   // Web Locks where the browser has them; else a heartbeat in localStorage. A tab that finds the
   // folder taken never takes it over later: the other tab may still save on top of it.
-  function claim() {
+  // A reload may find the lock of the page it replaces not yet let go: a few tries, a moment apart.
+  function claim(tries = 4) {
     if (typeof navigator === "object" && navigator.locks && navigator.locks.request) {
       return new Promise((resolve) => {
         navigator.locks
             .request(lockName, {ifAvailable: true}, (lock) => {
+              if (lock === null && tries > 1) {
+                setTimeout(() => resolve(claim(tries - 1)), 150);
+                return undefined;
+              }
               resolve(lock !== null);
               // Held for the page's life.
               return lock ? new Promise(() => {}) : undefined;
