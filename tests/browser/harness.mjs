@@ -71,7 +71,8 @@ export async function loadPuppeteer() {
   }
 }
 
-export async function launch(puppeteer, {width = 1280, height = 720} = {}) {
+// `extraArgs`: more chromium switches (a benchmark lifts the frame-rate cap).
+export async function launch(puppeteer, {width = 1280, height = 720, extraArgs = []} = {}) {
   return puppeteer.launch({
     executablePath: chromiumPath,
     headless: true,
@@ -82,6 +83,7 @@ export async function launch(puppeteer, {width = 1280, height = 720} = {}) {
       // Frames and timers go on in a page that is not in front (the tests open several).
       "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
       "--disable-backgrounding-occluded-windows",
+      ...extraArgs,
     ],
   });
 }
