@@ -1,9 +1,12 @@
 // The engine's browser pieces in headless chromium, on their own page (tests/browser/platform): the
 // stored values kept in IndexedDB across a reload and a closed tab, a second tab and a browser that
-// refuses storage or runs out of room playing on in memory, and sound that starts only with a gesture.
+// refuses storage or runs out of room playing on in memory, sound that starts only with a gesture, and
+// the server-time server read from the page's other origin.
 // Usage: node platform.test.mjs FOLDER (the folder with platform.html and platform_page.js).
+import {spawn} from "node:child_process";
 import {existsSync} from "node:fs";
-import {join} from "node:path";
+import {dirname, join, resolve} from "node:path";
+import {fileURLToPath} from "node:url";
 
 import {check, checkEqual, haveChromium, launch, loadPuppeteer, openPage, run, serve, SKIP, waitIn}
     from "./harness.mjs";
@@ -184,6 +187,60 @@ for (const [name, gesture] of gestures) {
     await context.close();
   }]);
 }
+
+// The desktop build's server-time server, from whichever preset has built it.
+const source = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const serverTime = [process.env.SPRINTWAY_SERVERTIME, ...["asan", "dev", "release"].map(
+    (preset) => join(source, "build", preset, "app/servertime/servertime"))].find((p) => p && existsSync(p));
+
+function startServerTime() {
+  return new Promise((done, fail) => {
+    const child = spawn(serverTime, ["--port", "0", "--fixed-time", "2024-03-07T13:05:09"],
+                        {stdio: ["ignore", "pipe", "inherit"]});
+    child.stdout.setEncoding("utf8");
+    child.stdout.once("data", (line) => {
+      const port = /listening on 127\.0\.0\.1:(\d+)/.exec(line);
+      const exited = new Promise((gone) => child.once("exit", gone));
+      const stop = () => {
+        child.kill("SIGTERM");
+        return exited;
+      };
+      if (port) done({port: Number(port[1]), stop});
+      else fail(new Error(`servertime said: ${line}`));
+    });
+    child.once("error", fail);
+  });
+}
+
+// The page asks the way the game does (platform/web's request, the browser's fetch underneath).
+async function get(page, url) {
+  await page.evaluate((u) => Module.ccall("page_get", null, ["string"], [u]), url);
+  await waitIn(page, () => Module._page_get_done() === 1, 10000, `an answer from ${url}`);
+  return page.evaluate(() => ({
+    text: Module.ccall("page_get_text", "string", [], []),
+    error: Module.ccall("page_get_error", "string", [], []),
+  }));
+}
+
+tests.push(["the page reads the server-time server from another origin, and copes with none", async () => {
+  if (!serverTime) return "skip: no servertime built (the dev, asan or release preset builds it)";
+  const clock = await startServerTime();
+  try {
+    const context = await browser.createBrowserContext();
+    const tab = await open(context);
+    checkEqual(await get(tab.page, `http://127.0.0.1:${clock.port}/`), {text: "03/07/2024 01:05:09 PM", error: ""},
+               "the time, across origins");
+    noProblems(tab);
+    await clock.stop();
+    const none = await get(tab.page, `http://127.0.0.1:${clock.port}/`);
+    checkEqual(none.text, "", "no server, no time");
+    check(none.error.startsWith("could not connect"), `the error without a server: ${none.error}`);
+    check(await tab.page.evaluate(() => window.pageReady), "the page plays on");
+    await context.close();
+  } finally {
+    await clock.stop();
+  }
+}]);
 
 let code = 1;
 try {

@@ -1,6 +1,6 @@
 // The engine's browser pieces on a page of their own: the stored values in /data, kept by
-// web/storage.js, and the Web Audio output with its mixer. The page's script drives it, frame by
-// frame, through the calls below.
+// web/storage.js, the Web Audio output with its mixer, and a plain GET through the browser's fetch.
+// The page's script drives it, frame by frame, through the calls below.
 #include <emscripten.h>
 
 #include <cmath>
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/MainThread.h"
 #include "platform/store/StoredValues.h"
+#include "platform/web/WebRequest.h"
 #include "platform/webaudio/WebAudioOutput.h"
 
 namespace {
@@ -16,6 +18,7 @@ namespace {
 platform::WebAudioOutput output;
 std::unique_ptr<platform::AudioMixer> mixer;
 std::unique_ptr<platform::AudioClip> tone;
+std::shared_ptr<platform::WebRequest> request;
 
 }  // namespace
 
@@ -33,10 +36,28 @@ EMSCRIPTEN_KEEPALIVE int page_can_save() {
     return platform::StoredValues::CanSave() ? 1 : 0;
 }
 
-// The end of a frame, as the game's loop has it: the mixer advanced, the stored values flushed.
+// A frame, as the game's loop has it: the hand-offs drained, the mixer advanced, the stored values
+// flushed at its end.
 EMSCRIPTEN_KEEPALIVE void page_frame(float seconds) {
+    platform::MainThread::Drain();
     if (mixer) mixer->Advance(seconds);
     platform::StoredValues::FlushIfChanged();
+}
+
+EMSCRIPTEN_KEEPALIVE void page_get(const char* url) {
+    request = platform::WebRequest::Get(url);
+}
+
+EMSCRIPTEN_KEEPALIVE int page_get_done() {
+    return request && request->IsDone() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* page_get_text() {
+    return request ? request->Text().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* page_get_error() {
+    return request ? request->Error().c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE int page_play_tone() {
@@ -53,6 +74,7 @@ EMSCRIPTEN_KEEPALIVE int page_audio_muted() {
 }
 
 int main() {
+    platform::MainThread::BindToCurrentThread();
     platform::StoredValues::Open("/data/stored-values.db");
     output.Open();
     mixer = output.MakeMixer();
