@@ -137,6 +137,8 @@ const tests = [
       };
     });
     await write(tab.page, "money", 20);
+    // At once, or after the save still on its way.
+    await waitIn(tab.page, () => !Module.sprintwayStorage.keeps, 5000, "the failed save");
     checkEqual(await storage(tab.page), {canSave: false, keeps: false, reason: "no room", owner: true},
                "while the quota is full");
     checkEqual(await read(tab.page, "money"), 20, "the value plays on in memory");
