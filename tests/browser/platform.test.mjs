@@ -90,25 +90,6 @@ const tests = [
     await context.close();
   }],
 
-  ["a second tab plays in memory, says so, and leaves the first tab's values alone", async () => {
-    const context = await browser.createBrowserContext();
-    const first = await open(context);
-    await write(first.page, "money", 300);
-    const second = await open(context);
-    checkEqual(await storage(second.page),
-               {canSave: false, keeps: false, reason: "second tab", owner: false},
-               "the second tab's storage");
-    checkEqual(await read(second.page, "money"), 300, "it starts from what the first tab saved");
-    await write(second.page, "money", 999999);
-    checkEqual(await read(second.page, "money"), 999999, "it plays on in memory");
-    await second.page.close();
-    await reload(first.page);
-    checkEqual(await read(first.page, "money"), 300, "the second tab saved nothing");
-    checkEqual((await storage(first.page)).canSave, true, "the first tab still saves");
-    noProblems(first, second);
-    await context.close();
-  }],
-
   ["a browser that refuses IndexedDB plays on in memory with the notice", async () => {
     const context = await browser.createBrowserContext();
     const refused = await open(context, {
@@ -154,6 +135,37 @@ const tests = [
     await context.close();
   }],
 ];
+
+// A second tab, found through Web Locks, or by the heartbeat of a browser without them.
+const lockings = [
+  ["Web Locks", undefined],
+  ["a heartbeat, without Web Locks", () => {
+    Object.defineProperty(Navigator.prototype, "locks", {get: () => undefined});
+  }],
+];
+for (const [how, beforeLoad] of lockings) {
+  tests.push([`a second tab plays in memory, says so, and leaves the first tab's values alone (${how})`,
+              async () => {
+    const context = await browser.createBrowserContext();
+    const first = await open(context, {beforeLoad});
+    checkEqual(await first.page.evaluate(() => navigator.locks === undefined), beforeLoad !== undefined,
+               "Web Locks gone");
+    await write(first.page, "money", 300);
+    const second = await open(context, {beforeLoad});
+    checkEqual(await storage(second.page),
+               {canSave: false, keeps: false, reason: "second tab", owner: false},
+               "the second tab's storage");
+    checkEqual(await read(second.page, "money"), 300, "it starts from what the first tab saved");
+    await write(second.page, "money", 999999);
+    checkEqual(await read(second.page, "money"), 999999, "it plays on in memory");
+    await second.page.close();
+    await reload(first.page);
+    checkEqual(await read(first.page, "money"), 300, "the second tab saved nothing");
+    checkEqual((await storage(first.page)).canSave, true, "the first tab, reloaded, still saves");
+    noProblems(first, second);
+    await context.close();
+  }]);
+}
 
 // Sound starts with the first gesture of each kind, and only then.
 const gestures = [
