@@ -121,6 +121,7 @@ const tests = [
    async () => {
      const context = await browser.createBrowserContext();
      const game = await openGame(context, `trace=1&${offline}`);
+     await game.page.bringToFront();
      await until(game.page, (l) => l.scene === "mainmenu", 20000, "the main menu");
      await settle(game.page, 1500);
      await shot(game.page, "main-menu-1280x720");
@@ -141,37 +142,49 @@ const tests = [
    }],
 ];
 
-for (const road of ["City", "Village", "Hutor"]) {
-  tests.push([`the bot runs ${botFrames} frames on the ${road} road and its trace is the node build's`, async () => {
-    if (!existsSync(nodeGame)) return `skip: no node build at ${nodeGame}`;
-    const work = mkdtempSync(join(tmpdir(), "sprintway-trace-"));
-    try {
-      const traceFile = join(work, "trace.jsonl");
-      const node = spawnSync("node", [nodeGame, "--headless", "--scene", "Game_Runner", "--bot", "--seed", "3",
-                                      "--road", road, "--frames", String(botFrames), "--trace", traceFile,
-                                      "--set", "serverTime.url=offline:", "--data-dir", join(work, "data")],
-                             {encoding: "utf8", timeout: 120000});
-      checkEqual(node.status, 0, `the node build's run (${node.stderr.slice(-400)})`);
-      const expected = readFileSync(traceFile, "utf8").trim().split("\n").map((l) => JSON.stringify(JSON.parse(l)));
-
-      const context = await browser.createBrowserContext();
-      const game = await openGame(context, `bot=1&seed=3&road=${road}&scene=Game_Runner&frames=${botFrames}` +
-                                           `&trace=1&${offline}`);
-      await game.page.bringToFront();
-      await waitIn(game.page, (n) => window.sprintway.trace.length >= n, 170000, `${botFrames} frames`, botFrames);
-      const trace = await game.page.evaluate(
-          () => window.sprintway.trace.map((l) => JSON.stringify(typeof l === "string" ? JSON.parse(l) : l)));
-      const got = trace.slice(0, expected.length);
-      const first = got.findIndex((line, i) => line !== expected[i]);
-      check(first < 0, `the traces part at line ${first + 1}:\n  page: ${got[first]}\n  node: ${expected[first]}`);
-      checkEqual(got.length, expected.length, "trace lines");
-      await noErrors(game);
-      await context.close();
-    } finally {
-      rmSync(work, {recursive: true, force: true});
-    }
-  }]);
+// The node build's trace of the bot's run on `road`, one normalised JSON text a line.
+function nodeTrace(road, work) {
+  const traceFile = join(work, `${road}.jsonl`);
+  const node = spawnSync("node", [nodeGame, "--headless", "--scene", "Game_Runner", "--bot", "--seed", "3",
+                                  "--road", road, "--frames", String(botFrames), "--trace", traceFile,
+                                  "--set", "serverTime.url=offline:", "--data-dir", join(work, `${road}-data`)],
+                         {encoding: "utf8", timeout: 120000});
+  checkEqual(node.status, 0, `the node build's run on ${road} (${(node.stderr || "").slice(-400)})`);
+  return readFileSync(traceFile, "utf8").trim().split("\n").map((l) => JSON.stringify(JSON.parse(l)));
 }
+
+// One tab a road, side by side: a headless page is never in the background, so none pauses.
+async function pageTrace(road) {
+  const context = await browser.createBrowserContext();
+  const game = await openGame(context, `bot=1&seed=3&road=${road}&scene=Game_Runner&frames=${botFrames}` +
+                                       `&trace=1&${offline}`);
+  await waitIn(game.page, (n) => window.sprintway.trace.length >= n, 240000, `${botFrames} frames on ${road}`,
+               botFrames);
+  const trace = await game.page.evaluate(
+      () => window.sprintway.trace.map((l) => JSON.stringify(typeof l === "string" ? JSON.parse(l) : l)));
+  await noErrors(game);
+  await context.close();
+  return trace;
+}
+
+tests.push([`the bot runs ${botFrames} frames on every road and its traces are the node build's`, async () => {
+  if (!existsSync(nodeGame)) return `skip: no node build at ${nodeGame}`;
+  const work = mkdtempSync(join(tmpdir(), "sprintway-trace-"));
+  try {
+    const roads = ["City", "Village", "Hutor"];
+    const expected = roads.map((road) => nodeTrace(road, work));
+    const got = await Promise.all(roads.map(pageTrace));
+    roads.forEach((road, r) => {
+      const lines = got[r].slice(0, expected[r].length);
+      const first = lines.findIndex((line, i) => line !== expected[r][i]);
+      check(first < 0, `${road}: the traces part at line ${first + 1}:\n  page: ${lines[first]}\n` +
+                       `  node: ${expected[r][first]}`);
+      checkEqual(lines.length, expected[r].length, `${road}: trace lines`);
+    });
+  } finally {
+    rmSync(work, {recursive: true, force: true});
+  }
+}]);
 
 tests.push(
   ["a real swipe changes lane and jumps, the keys steer, and hiding the page pauses the run", async () => {
