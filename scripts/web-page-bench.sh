@@ -5,10 +5,11 @@
 # file by file, raw and gzip-compressed; the time from opening the page to the main menu on
 # localhost. By hand, not in the test command.
 #   scripts/web-page-bench.sh [SECONDS]   (how long each frame rate is measured, default 20)
+#   SPRINTWAY_PAGE_DIR=FOLDER measures a page built elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-page=build/web/page
+page=${SPRINTWAY_PAGE_DIR:-build/web/page}
 cmake --preset release >/dev/null && cmake --build --preset release --target sprintway >/dev/null
 cmake --preset web >/dev/null && cmake --build --preset web >/dev/null
 if [ ! -f "$page/index.html" ]; then
