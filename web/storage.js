@@ -156,6 +156,26 @@
     });
   }
 
+  // The browser may close the database under the page (the site's data cleared while it plays): the
+  // page then opens a fresh one and copies the whole folder into it.
+  function connect(database) {
+    db = database;
+    db.onclose = () => {
+      db = null;
+      inFlight = false;
+      saved.clear();
+      inMemory("refused", "the browser closed the database");
+      setTimeout(reconnect, retryMs);
+    };
+  }
+
+  function reconnect() {
+    open().then((database) => {
+      connect(database);
+      save(true);
+    }, () => setTimeout(reconnect, retryMs));
+  }
+
   function makeFolders(path) {
     let at = "";
     for (const part of path.split("/").slice(1, -1)) {
@@ -252,7 +272,7 @@
           });
         })
         .then((database) => {
-          if (database && storage.owner) db = database;
+          if (database && storage.owner) connect(database);
           else if (database) database.close();
         }, (error) => inMemory("refused", error))
         .finally(() => removeRunDependency("sprintway-storage"));

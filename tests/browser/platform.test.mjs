@@ -136,6 +136,24 @@ const tests = [
   }],
 ];
 
+tests.push(["site data cleared while the page plays: the page saves everything again into a new database",
+            async () => {
+  const context = await browser.createBrowserContext();
+  const tab = await open(context);
+  await write(tab.page, "money", 500);
+  await write(tab.page, "keys", 3);
+  await waitIn(tab.page, () => Module.sprintwayStorage.saves >= 2, 5000, "the saves");
+  const cdp = await tab.page.createCDPSession();
+  await cdp.send("Storage.clearDataForOrigin", {origin: server.url, storageTypes: "indexeddb"});
+  await waitIn(tab.page, () => Module.sprintwayStorage.saves >= 3 && Module.sprintwayStorage.keeps, 10000,
+               "a save into the new database");
+  await reload(tab.page);
+  checkEqual([await read(tab.page, "money"), await read(tab.page, "keys")], [500, 3],
+             "what was saved before the data was cleared");
+  noProblems(tab);
+  await context.close();
+}]);
+
 // A second tab, found through Web Locks, or by the heartbeat of a browser without them.
 const lockings = [
   ["Web Locks", undefined],
