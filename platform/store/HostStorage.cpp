@@ -8,4 +8,8 @@ bool HostStorage::Keeps() {
 
 void HostStorage::Wrote(const std::filesystem::path&) {}
 
+bool HostStorage::CopiesWholeFiles() {
+    return false;
+}
+
 }  // namespace platform

@@ -15,6 +15,8 @@ class HostStorage {
     static bool Keeps();
     // The store has just written `file`: the page copies it out before the next frame.
     static void Wrote(const std::filesystem::path& file);
+    // The page copies the files whole after each write: every page of a journal is copied each time.
+    static bool CopiesWholeFiles();
 };
 
 }  // namespace platform

@@ -13,6 +13,10 @@ EM_JS(int, sprintway_storage_keeps, (), {
     return !storage || storage.keeps ? 1 : 0;
 });
 
+EM_JS(int, sprintway_storage_copies, (), {
+    return Module["sprintwayStorage"] ? 1 : 0;
+});
+
 EM_JS(void, sprintway_storage_wrote, (const char* file), {
     const storage = Module["sprintwayStorage"];
     if (storage) storage.wrote(UTF8ToString(file));
@@ -27,6 +31,10 @@ bool HostStorage::Keeps() {
 
 void HostStorage::Wrote(const std::filesystem::path& file) {
     sprintway_storage_wrote(file.c_str());
+}
+
+bool HostStorage::CopiesWholeFiles() {
+    return sprintway_storage_copies() != 0;
 }
 
 }  // namespace platform
