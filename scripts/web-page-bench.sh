@@ -3,7 +3,8 @@
 # per second of the same bot run at 1280x720 in headless chromium (SwiftShader WebGL2) and in the
 # desktop release build in a window under Xvfb (Mesa's llvmpipe), and their ratio; the page's weight,
 # file by file, raw and gzip-compressed; the time from opening the page to the main menu on
-# localhost. By hand, not in the test command.
+# localhost; and what a frame that writes a stored value costs the page. By hand, not in the test
+# command.
 #   scripts/web-page-bench.sh [SECONDS]   (how long each frame rate is measured, default 20)
 #   SPRINTWAY_PAGE_DIR=FOLDER measures a page built elsewhere.
 set -euo pipefail
@@ -62,3 +63,6 @@ printf "  %-40s %10d bytes %10d gzipped" "all" "$total" "$total_gz"
 echo "$total_gz" | awk '{printf " (%.2f MB; aim: under 5 MB)\n", $1 / 1048576}'
 echo
 echo "opening the page to the main menu on localhost: best $menu_best ms, median of 3 $menu_median ms (aim: under 2000)"
+echo
+echo "the stored values in IndexedDB (the platform test page)"
+node bench/webpage/storage-figures.mjs build/web/tests/browser | sed 's/^/  /'
