@@ -43,3 +43,6 @@ target_link_options(sprintway_flags INTERFACE -fwasm-exceptions -sALLOW_MEMORY_G
   -sNODERAWFS=1
   # Compiled at start, so node's own fetch never tries to load the .wasm as a URL.
   -sWASM_ASYNC_COMPILATION=0)
+
+# The game's page keeps its data folder in the browser's IndexedDB.
+list(APPEND SPRINTWAY_PAGE_PRE_JS "${CMAKE_SOURCE_DIR}/web/storage.js")

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   clang-format
   emscripten node-acorn nodejs
+  chromium
 )
 
 # The fuzz build (scripts/fuzz.sh) also needs clang with libFuzzer and the sanitizer runtimes.
@@ -50,4 +51,14 @@ if [ ! -f "$sqlite_dir/sqlite3.c" ] || [ "$(cat "$sqlite_dir/VERSION" 2>/dev/nul
   mkdir -p "$sqlite_dir"
   cp "$tmp/package/deps/sqlite3/sqlite3.c" "$tmp/package/deps/sqlite3/sqlite3.h" "$sqlite_dir/"
   echo "$sqlite_version" > "$sqlite_dir/VERSION"
+fi
+
+# The browser tests drive Debian's chromium with puppeteer-core, pinned in tests/browser's lock file;
+# puppeteer-core downloads no browser of its own. Installed again only when the lock file changes.
+browser_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/browser"
+lock_sum=$(sha256sum "$browser_tests/package-lock.json" | cut -d' ' -f1)
+if [ "$(cat "$browser_tests/node_modules/.installed-lock" 2>/dev/null)" != "$lock_sum" ]; then
+  echo "installing the browser tests' npm packages" >&2
+  (cd "$browser_tests" && npm ci --silent --no-audit --no-fund --ignore-scripts >/dev/null)
+  echo "$lock_sum" > "$browser_tests/node_modules/.installed-lock"
 fi

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "platform/core/Log.h"
+#include "platform/store/HostStorage.h"
 
 namespace platform {
 
@@ -116,6 +117,10 @@ void Store::DeleteAll() {
     if (!file_) changedInMemory_ = true;
 }
 
+bool Store::CanSave() const {
+    return !wantsFile_ || (file_ && !file_->Failing() && HostStorage::Keeps());
+}
+
 void Store::FlushIfChanged() {
     Flush(false);
 }
@@ -151,6 +156,7 @@ void Store::Flush(bool durable) {
     bool written = file_->Write(removeAll_, changes_, durable);
     changes_.clear();
     if (!written) return;
+    HostStorage::Wrote(path_);
     for (auto* node : dirty_) {
         node->second.dirty = false;
         if (!node->second.present) values_.erase(values_.find(std::string_view(node->first)));

@@ -52,8 +52,9 @@ class Store {
 
     bool HasFile() const { return file_ != nullptr; }
     // False while values meant for a file do not reach it: the file can only be read, another copy of
-    // the game holds it, or its last write failed. A store made without a file has nothing to lose.
-    bool CanSave() const { return !wantsFile_ || (file_ && !file_->Failing()); }
+    // the game holds it, its last write failed, or the browser keeps it in memory only (see
+    // HostStorage). A store made without a file has nothing to lose.
+    bool CanSave() const;
 
     // Flushes between tries to open again a file that could not be written.
     static constexpr int kReopenFlushes = 60;

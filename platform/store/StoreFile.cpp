@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/store/HostStorage.h"
 
 namespace platform {
 namespace {
@@ -219,7 +220,12 @@ StoreFile::Outcome StoreFile::Connect(Values& values, std::string& problem) {
     // A small journal, folded into the file every hundred pages (a device sync, so not much more often)
     // and cut back to size after: left to grow to SQLite's default of about 4 MB, it could fill a small
     // disk, and then no write would fit.
-    if (!exec("PRAGMA wal_autocheckpoint=100") || !exec("PRAGMA journal_size_limit=409600"))
+    // Where each write is copied out whole (a web page keeps the folder in memory and copies it to the
+    // browser's storage), the journal is folded in after every transaction and kept to the last one,
+    // so that a frame copies a few pages and not 400 KB.
+    const bool copied = HostStorage::CopiesWholeFiles();
+    if (!exec(copied ? "PRAGMA wal_autocheckpoint=1" : "PRAGMA wal_autocheckpoint=100") ||
+        !exec(copied ? "PRAGMA journal_size_limit=0" : "PRAGMA journal_size_limit=409600"))
         return failed(rc);
     if (!exec("BEGIN IMMEDIATE")) return failed(rc);
     if ((!hasTable && !exec(kCreateTable)) || !SetAside(bad, hasSetAside) || !exec("COMMIT")) {

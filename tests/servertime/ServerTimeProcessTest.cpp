@@ -160,6 +160,45 @@ TEST(ServerTimeProcess, FaultSwitchesAnswerSomethingThatIsNotATime) {
     }
 }
 
+// A page on another origin reads the time as a browser does: a preflight when it sends headers of its
+// own, and the CORS header on every answer, a refusal included, so the page sees the status and not a
+// blocked request.
+TEST(ServerTimeProcess, AnswersAWebPageFromAnyOrigin) {
+    ServerProcess server({"--port", "0", "--fixed-time", "2024-03-07T13:05:09"});
+    ASSERT_GT(server.Port(), 0) << server.FirstLine();
+    auto client = server.Client();
+    const httplib::Headers page = {{"Origin", "http://127.0.0.1:8080"}};
+    auto preflight = client.Options("/", {{"Origin", "http://127.0.0.1:8080"},
+                                          {"Access-Control-Request-Method", "GET"},
+                                          {"Access-Control-Request-Headers", "content-type"}});
+    ASSERT_TRUE(preflight) << httplib::to_string(preflight.error());
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Methods"), "GET, HEAD, OPTIONS");
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Headers"), "Content-Type");
+    EXPECT_TRUE(preflight->body.empty());
+
+    auto time = client.Get("/time", page);
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->body, "03/07/2024 01:05:09 PM");
+    EXPECT_EQ(time->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_FALSE(time->has_header("Vary")) << "any origin: a cache need not tell them apart";
+
+    auto refused = client.Delete("/", page);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 405);
+    EXPECT_EQ(refused->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(server.Stop(), 0);
+
+    ServerProcess failing({"--port", "0", "--status", "503"});
+    ASSERT_GT(failing.Port(), 0) << failing.FirstLine();
+    auto unavailable = failing.Client().Get("/", page);
+    ASSERT_TRUE(unavailable);
+    EXPECT_EQ(unavailable->status, 503);
+    EXPECT_EQ(unavailable->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(failing.Stop(), 0);
+}
+
 TEST(ServerTimeProcess, DelayOutlastsAnImpatientClient) {
     ServerProcess server({"--port", "0", "--fixed-time", "2024-03-07T13:05:09", "--delay-ms", "1500"});
     ASSERT_GT(server.Port(), 0) << server.FirstLine();
