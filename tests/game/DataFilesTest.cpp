@@ -279,3 +279,22 @@ TEST(DataFiles, ShortFormsLoadToTheObjectsOfTheirLongForms) {
     EXPECT_EQ(longDump.find("error: "), std::string::npos) << longDump.substr(longDump.find("error: "));
     fs::remove_all(longForm);
 }
+
+// Animations, sound recipes, materials, the text catalogues and the settings are not in the writer's
+// layout (a recipe's numbers are doubles), but they are diffed as much: they break between values.
+TEST(DataFiles, NoOtherDataFileHasALineWiderThanTheLayout) {
+    const fs::path assets = fs::path(SPRINTWAY_SOURCE_DIR) / "assets";
+    size_t checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".anim" && ext != ".sound" && ext != ".mat" &&
+                                         ext != ".txt" && entry.path().filename() != "settings.json"))
+            continue;
+        ++checked;
+        std::vector<std::string> lines = Lines(ReadText(entry.path()));
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_LE(lines[i].size(), DataFileWriter::kLineWidth)
+                << fs::relative(entry.path(), assets).string() << " line " << i + 1;
+    }
+    EXPECT_GT(checked, 20u);
+}
