@@ -72,12 +72,42 @@ bool ApplySettings(const Options& options, std::string& error) {
 }
 
 #ifdef SPRINTWAY_HAS_FRONTEND
+namespace {
+
+class DesktopWindowRun : public WindowRun {
+  public:
+    DesktopWindowRun(platform::Engine& engine, platform::WindowOptions options, platform::InputScript& script,
+                     RunTrace& trace)
+        : loop_(engine, std::move(options)), script_(script), trace_(trace) {}
+
+    bool Open() {
+        std::string error;
+        if (loop_.Open(error)) return true;
+        platform::Log::Error("the window front end cannot start: {}", error);
+        return false;
+    }
+    bool Frame() override { return loop_.Frame(); }
+    int Close() override {
+        int code = loop_.ExitCode();
+        loop_.Close();
+        trace_.Write();
+        return script_.Error().empty() ? code : 1;
+    }
+
+  private:
+    platform::WindowLoop loop_;
+    platform::InputScript& script_;
+    RunTrace& trace_;
+};
+
+}  // namespace
+
 bool HasWindowFrontEnd() {
     return true;
 }
 
-int RunWindow(platform::Engine& engine, const Options& options, platform::InputScript& script,
-              RunTrace& trace) {
+std::unique_ptr<WindowRun> OpenWindow(platform::Engine& engine, const Options& options,
+                                      platform::InputScript& script, RunTrace& trace) {
     platform::Device::SetLinkOpener([](const std::string& url) {
         if (!platform::Device::OpenWithDesktop(url)) platform::Log::Warning("Could not open {}", url);
     });
@@ -98,17 +128,17 @@ int RunWindow(platform::Engine& engine, const Options& options, platform::InputS
         }
     };
     window.overlay = DrawSdkOverlays;
-    int code = platform::RunWindow(engine, window);
-    trace.Write();
-    return script.Error().empty() ? code : 1;
+    auto run = std::make_unique<DesktopWindowRun>(engine, std::move(window), script, trace);
+    if (!run->Open()) return nullptr;
+    return run;
 }
 #else
 bool HasWindowFrontEnd() {
     return false;
 }
 
-int RunWindow(platform::Engine&, const Options&, platform::InputScript&, RunTrace&) {
-    return 2;
+std::unique_ptr<WindowRun> OpenWindow(platform::Engine&, const Options&, platform::InputScript&, RunTrace&) {
+    return nullptr;
 }
 #endif
 
