@@ -37,8 +37,14 @@ add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web/Compat.h")
 add_compile_options(-fwasm-exceptions)
 # clang 14's libc++ has only <experimental/coroutine>; platform/core/Coroutine.h takes it.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
-add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+# Everything runs under node but a target marked SPRINTWAY_BROWSER (the page), which brings its own.
+set(node_only "$<NOT:$<BOOL:$<TARGET_PROPERTY:SPRINTWAY_BROWSER>>>")
+add_link_options("$<${node_only}:-sENVIRONMENT=node>"
   # The game's data and its data folder are the real disk's, as on the desktop.
-  -sNODERAWFS=1
+  "$<${node_only}:-sNODERAWFS=1>"
   # Compiled at start, so node's own fetch never tries to load the .wasm as a URL.
-  -sWASM_ASYNC_COMPILATION=0)
+  "$<${node_only}:-sWASM_ASYNC_COMPILATION=0>")
+
+# The page's own JavaScript run before its main, in order (--pre-js); more may be appended.
+set(SPRINTWAY_PAGE_PRE_JS ${CMAKE_SOURCE_DIR}/web/page/pre.js)

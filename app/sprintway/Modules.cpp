@@ -21,6 +21,16 @@
 #include "app/sprintway/SdkOverlays.h"
 #include "platform/frontend/WindowLoop.h"
 #endif
+#ifdef SPRINTWAY_HAS_WEBFRONT
+#include <emscripten.h>
+
+#include "app/sprintway/SdkOverlays.h"
+#include "game/lang/Language.h"
+#include "platform/webfront/PageLoop.h"
+#endif
+#ifdef SPRINTWAY_HAS_WEBAUDIO
+#include "platform/webaudio/WebAudioOutput.h"
+#endif
 
 namespace sprintway {
 
@@ -130,6 +140,87 @@ std::unique_ptr<WindowRun> OpenWindow(platform::Engine& engine, const Options& o
     window.overlay = DrawSdkOverlays;
     auto run = std::make_unique<DesktopWindowRun>(engine, std::move(window), script, trace);
     if (!run->Open()) return nullptr;
+    return run;
+}
+#elif defined(SPRINTWAY_HAS_WEBFRONT)
+namespace {
+
+bool pageTrace = false;
+
+// clang-format off
+EM_JS(void, sprintway_page_trace, (const char* line), {
+    if (typeof window === "object" && window.sprintway) window.sprintway.trace.push(UTF8ToString(line));
+});
+// clang-format on
+
+void TraceFrame(RunTrace& trace) {
+    trace.Write();
+    if (pageTrace) sprintway_page_trace(RunTrace::Line().c_str());
+}
+
+// The page's sound. Until the browser's audio output is built, the page plays muted.
+void AttachPageSound([[maybe_unused]] platform::Engine& engine) {
+#ifdef SPRINTWAY_HAS_WEBAUDIO
+    static platform::WebAudioOutput output;
+    output.Open();
+#endif
+}
+
+class PageWindowRun : public WindowRun {
+  public:
+    PageWindowRun(platform::Engine& engine, platform::PageOptions options, platform::InputScript& script,
+                  RunTrace& trace)
+        : loop_(engine, std::move(options)), script_(script), trace_(trace) {}
+
+    bool Open() {
+        std::string error;
+        if (loop_.Open(error)) return true;
+        platform::Log::Error("the page front end cannot start: {}", error);
+        return false;
+    }
+    bool Frame() override { return loop_.Frame(); }
+    int Close() override {
+        loop_.Close();
+        TraceFrame(trace_);
+        return script_.Error().empty() ? 0 : 1;
+    }
+
+  private:
+    platform::PageLoop loop_;
+    platform::InputScript& script_;
+    RunTrace& trace_;
+};
+
+}  // namespace
+
+void SendTraceToPage(bool on) {
+    pageTrace = on;
+}
+
+bool HasWindowFrontEnd() {
+    return true;
+}
+
+std::unique_ptr<WindowRun> OpenWindow(platform::Engine& engine, const Options& options,
+                                      platform::InputScript& script, RunTrace& trace) {
+    platform::PageOptions page;
+    page.frames = options.frames;
+    page.fullscreen = options.fullscreen;
+    // A run of a set number of frames is a capture: the same frames every time, whatever the machine.
+    if (options.frames >= 0) page.fixedFrameTime = options.dt;
+    page.beforeStep = [&script, &trace](uint64_t frame) {
+        if (frame > 1) TraceFrame(trace);  // the frame before
+        script.Feed(frame);
+        if (!script.Error().empty()) {
+            platform::Log::Error(script.Error());
+            platform::Device::Quit();
+        }
+    };
+    page.overlay = DrawSdkOverlays;
+    page.uprightHint = [] { return Language::Translate(TextMessage::turnYourPhone); };
+    auto run = std::make_unique<PageWindowRun>(engine, std::move(page), script, trace);
+    if (!run->Open()) return nullptr;
+    AttachPageSound(engine);
     return run;
 }
 #else

@@ -26,6 +26,9 @@ class WindowRun {
     virtual int Close() = 0;
 };
 
+// The page pushes every frame's trace line to the page's own list, for its tests (the page's build).
+void SendTraceToPage(bool on);
+
 // Opens the window front end for a run; null, with the reason logged, when it cannot.
 std::unique_ptr<WindowRun> OpenWindow(platform::Engine& engine, const Options& options,
                                       platform::InputScript& script, RunTrace& trace);

@@ -150,18 +150,20 @@ void PageLoop::DrawUprightHint(const WindowMetrics& m) {
     UiDrawer& ui = graphics_.Ui();
     const float w = float(m.pixelWidth), h = float(m.pixelHeight);
     ui.Begin(m.pixelWidth, m.pixelHeight);
-    ui.DrawRect({0, 0, w, h}, Color(0.06f, 0.09f, 0.16f, 0.92f));
+    ui.DrawRect({0, 0, w, h}, Color(0.118f, 0.165f, 0.22f, 0.94f));  // the panels' colour, nearly opaque
     // A phone on its side: the outline, its screen, and the way to turn it.
     float unit = std::min(w, h) * 0.14f;
     float cx = w / 2, cy = h * 0.58f;
     ui.DrawRoundedRect({cx - unit, cy - unit * 0.55f, unit * 2, unit * 1.1f}, unit * 0.16f,
                        Color(1, 1, 1, 0.95f));
     ui.DrawRoundedRect({cx - unit * 0.86f, cy - unit * 0.43f, unit * 1.72f, unit * 0.86f}, unit * 0.08f,
-                       Color(0.25f, 0.6f, 1, 1));
+                       Color(1, 0.706f, 0, 1));
     float size = std::max(18.0f, std::min(w * 0.07f, h * 0.045f));
     std::string text = options_.uprightHint ? options_.uprightHint() : std::string();
-    float width = ui.GetFont().MeasureLine(text, size);
-    ui.DrawRun(text, cx - width / 2, cy - unit * 1.3f, size, Color::White(), true);
+    const FontFace& bold = graphics_.GetBoldFont();
+    const bool hasBold = bold.Has(U'A');
+    float width = (hasBold ? bold : graphics_.GetFont()).MeasureLine(text, size);
+    ui.DrawRun(text, cx - width / 2, cy - unit * 1.3f, size, Color::White(), hasBold);
     ui.End();
 }
 
