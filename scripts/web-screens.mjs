@@ -19,6 +19,9 @@ const shots = [
   ["main-menu", "trace=1", "s.trace.length > 0 && JSON.parse(s.trace.at(-1)).scene === 'mainmenu' && s.frame > (s.menuAt ??= s.frame) + 20", 180],
   ["run", "scene=Game_Runner&road=City&bot=1&seed=3&trace=1",
    "s.trace.length > 0 && JSON.parse(s.trace.at(-1)).score >= 40", 300],
+  // The tab loses the focus during a run: the run waits under the pause menu.
+  ["paused", "scene=Game_Runner&road=City&seed=3&trace=1&bot=1",
+   "s.trace.length > 0 && JSON.parse(s.trace.at(-1)).score >= 40 && (s.blurAt ??= (window.dispatchEvent(new Event('blur')), s.frame)) && s.paused && s.frame > s.blurAt + 30", 300],
 ];
 
 const profile = mkdtempSync(join(tmpdir(), "sprintway-chromium-"));
