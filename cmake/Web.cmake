@@ -46,5 +46,6 @@ add_link_options("$<${node_only}:-sENVIRONMENT=node>"
   # Compiled at start, so node's own fetch never tries to load the .wasm as a URL.
   "$<${node_only}:-sWASM_ASYNC_COMPILATION=0>")
 
-# The page's own JavaScript run before its main, in order (--pre-js); more may be appended.
+# The page's own JavaScript run before its main, in order (--pre-js). Append more here: this file is
+# read before any folder, so the page's target sees the whole list.
 set(SPRINTWAY_PAGE_PRE_JS ${CMAKE_SOURCE_DIR}/web/page/pre.js)
