@@ -9,7 +9,7 @@ import {join} from "node:path";
 
 const [base, out, ...only] = process.argv.slice(2);
 const sizes = [[1280, 720], [844, 390]];
-// A phone held upright gets the hint over the paused game instead.
+// A phone (a touch screen) held upright gets the hint over the paused game instead.
 const upright = [390, 844];
 // name, query, the moment to take it (a JS expression over `s`, window.sprintway), a time limit.
 const shots = [
@@ -66,7 +66,9 @@ try {
   for (const [[width, height], [name, query, ready, seconds, bytesPerSecond]] of plan) {
     if (only.length && !only.includes(name)) continue;
     {
-      await page("Emulation.setDeviceMetricsOverride", {width, height, deviceScaleFactor: 1, mobile: false});
+      const phone = name === "upright";
+      await page("Emulation.setDeviceMetricsOverride", {width, height, deviceScaleFactor: 1, mobile: phone});
+      await page("Emulation.setTouchEmulationEnabled", {enabled: phone, maxTouchPoints: phone ? 5 : 1});
       await page("Network.setCacheDisabled", {cacheDisabled: true});
       await page("Network.emulateNetworkConditions", {offline: false, latency: 0, uploadThroughput: -1,
         downloadThroughput: bytesPerSecond || -1});

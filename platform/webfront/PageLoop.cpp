@@ -19,6 +19,10 @@ EM_JS(void, sprintway_page_paused, (int paused), {
 EM_JS(void, sprintway_page_frame, (double frame), {
     if (typeof window === "object" && window.sprintway) window.sprintway.frame = frame;
 });
+// A phone or tablet: a narrow desktop window is no reason to ask for a turn.
+EM_JS(int, sprintway_page_has_touch, (), {
+    return typeof navigator === "object" && navigator.maxTouchPoints > 0 ? 1 : 0;
+});
 // clang-format on
 
 EM_BOOL FullscreenChanged(int, const EmscriptenFullscreenChangeEvent* e, void*) {
@@ -53,7 +57,6 @@ bool PageLoop::Open(std::string& error) {
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
     attributes.alpha = EM_FALSE;
-    // A screenshot of the page (and ReadPixels after the frame) sees the frame just drawn.
     attributes.preserveDrawingBuffer = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(options_.canvas.c_str(), &attributes);
@@ -74,6 +77,9 @@ bool PageLoop::Open(std::string& error) {
     FontMetrics::SetCurrent(&metrics_);
     metricsInstalled_ = true;
 
+    touchScreen_ = sprintway_page_has_touch() != 0;
+    emscripten_set_webglcontextlost_callback(options_.canvas.c_str(), this, EM_FALSE, ContextLost);
+    emscripten_set_webglcontextrestored_callback(options_.canvas.c_str(), this, EM_FALSE, ContextRestored);
     input_.onToggleFullscreen = [this] { ToggleFullscreen(); };
     input_.Start(options_.canvas);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
@@ -119,12 +125,33 @@ void PageLoop::FollowCanvasSize() {
 
 void PageLoop::ApplyFocus() {
     // A phone held upright shows the hint over a held run, as a tab in the background holds it.
-    bool upright = window_.windowHeight > window_.windowWidth;
-    bool focused = input_.Focused() && !upright;
+    bool focused = input_.Focused() && !Upright();
     if (focus_ == focused) return;
     focus_ = focused;
     engine_.SetFocus(focused);
     sprintway_page_paused(!focused);
+}
+
+bool PageLoop::Upright() const {
+    return touchScreen_ && window_.windowHeight > window_.windowWidth;
+}
+
+// The browser may take the context away (a phone's GPU reset, too many tabs); every GL object is made
+// again once it gives it back.
+EM_BOOL PageLoop::ContextLost(int, const void*, void* self) {
+    static_cast<PageLoop*>(self)->contextLost_ = true;
+    return EM_TRUE;
+}
+
+EM_BOOL PageLoop::ContextRestored(int, const void*, void* self) {
+    PageLoop& loop = *static_cast<PageLoop*>(self);
+    emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(loop.context_));
+    std::string error;
+    if (loop.graphics_.RecreateAll(true, error))
+        loop.contextLost_ = false;
+    else
+        Log::Error("the page's drawing could not be made again: {}", error);
+    return EM_TRUE;
 }
 
 void PageLoop::ToggleFullscreen() {
@@ -187,12 +214,13 @@ bool PageLoop::Frame() {
     ++frames_;
     sprintway_page_frame(double(frames_));
 
+    bool last = options_.frames >= 0 && frames_ >= options_.frames;
+    if (contextLost_) return !last && !Device::QuitRequested();  // the run goes on unseen
     emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context_));
     renderModel_.Draw(engine_, graphics_, window_);
     uiModel_.Draw(engine_, graphics_, window_);
     if (options_.overlay) options_.overlay(graphics_, window_);
-    if (window_.windowHeight > window_.windowWidth) DrawUprightHint(window_);
-    bool last = options_.frames >= 0 && frames_ >= options_.frames;
+    if (Upright()) DrawUprightHint(window_);
     return !last && !Device::QuitRequested();
 }
 

@@ -49,8 +49,6 @@ class PageLoop {
     // One frame; false once the loop should end (quit, or the frames asked for are done).
     bool Frame();
     void Close();
-    // Whether a run is held because the tab is hidden or unfocused, or the phone upright.
-    bool Paused() const { return focus_ == false; }
     Graphics& GetGraphics() { return graphics_; }
 
   private:
@@ -59,6 +57,9 @@ class PageLoop {
     void ApplyWindowRequest();
     void ToggleFullscreen();
     void DrawUprightHint(const WindowMetrics& m);
+    bool Upright() const;
+    static int ContextLost(int type, const void* event, void* self);
+    static int ContextRestored(int type, const void* event, void* self);
 
     Engine& engine_;
     PageOptions options_;
@@ -71,6 +72,8 @@ class PageLoop {
     WindowMetrics window_;
     intptr_t context_ = 0;
     bool metricsInstalled_ = false;
+    bool touchScreen_ = false;
+    bool contextLost_ = false;
     std::optional<bool> focus_;
     double lastFrameMs_ = 0;
     long frames_ = 0;
