@@ -99,7 +99,9 @@ void PageLoop::Close() {
     if (context_ != 0) {
         emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
                                                  nullptr);
-        graphics_.Release();
+        emscripten_set_webglcontextlost_callback(options_.canvas.c_str(), nullptr, EM_FALSE, nullptr);
+        emscripten_set_webglcontextrestored_callback(options_.canvas.c_str(), nullptr, EM_FALSE, nullptr);
+        graphics_.Release();  // deleting on a lost context does nothing, and it must happen while current
         emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context_));
         context_ = 0;
     }
