@@ -37,12 +37,17 @@ target_compile_options(sprintway_flags INTERFACE "SHELL:-include ${CMAKE_SOURCE_
 target_compile_options(sprintway_flags INTERFACE -fwasm-exceptions)
 # clang 14's libc++ has only <experimental/coroutine>; platform/core/Coroutine.h takes it.
 target_compile_options(sprintway_warnings INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+# Everything runs under node but a target marked SPRINTWAY_BROWSER (the page), which brings its own.
+set(node_only "$<NOT:$<BOOL:$<TARGET_PROPERTY:SPRINTWAY_BROWSER>>>")
 target_link_options(sprintway_flags INTERFACE -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-  -sENVIRONMENT=node
+  "$<${node_only}:-sENVIRONMENT=node>"
   # The game's data and its data folder are the real disk's, as on the desktop.
-  -sNODERAWFS=1
+  "$<${node_only}:-sNODERAWFS=1>"
   # Compiled at start, so node's own fetch never tries to load the .wasm as a URL.
-  -sWASM_ASYNC_COMPILATION=0)
+  "$<${node_only}:-sWASM_ASYNC_COMPILATION=0>")
 
+# The page's own JavaScript run before its main, in order (--pre-js). Append more here: this file is
+# read before any folder, so the page's target sees the whole list.
+set(SPRINTWAY_PAGE_PRE_JS ${CMAKE_SOURCE_DIR}/web/page/pre.js)
 # The game's page keeps its data folder in the browser's IndexedDB.
 list(APPEND SPRINTWAY_PAGE_PRE_JS "${CMAKE_SOURCE_DIR}/web/storage.js")

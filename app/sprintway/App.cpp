@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "app/sprintway/AssetsFolder.h"
 #include "app/sprintway/InputRecorder.h"
@@ -19,6 +20,7 @@
 #include "game/flow/Controller.h"
 #include "game/settings/GameSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/HostLoop.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -47,33 +49,84 @@ bool WriteFailed(const RunTrace& trace, const InputRecorder& recorder) {
     return false;
 }
 
-int RunHeadless(platform::Engine& engine, const Options& options, platform::InputScript& script,
-                RunTrace& trace, const InputRecorder& recorder) {
-    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (platform::Device::QuitRequested()) break;
-        script.Feed(engine.TimeData().frameCount + 1);
-        if (!script.Error().empty()) {
-            std::fprintf(stderr, "sprintway: %s\n", script.Error().c_str());
-            return 1;
-        }
-        engine.Step(options.dt);
-        trace.Write();
-        if (WriteFailed(trace, recorder)) return 1;
+// Everything a run holds from its start to its exit. The web build's frames run after RunApp has
+// returned, so none of it may live on RunApp's stack.
+struct Session {
+    enum class Mode { Headless, Replay, Window };
+
+    Options options;
+    RunRecording recording;
+    platform::InputScript script;
+    RunTrace trace;
+    std::unique_ptr<platform::Engine> engine;
+    InputRecorder* recorder = nullptr;
+    RunnerBot* bot = nullptr;
+    std::unique_ptr<WindowRun> window;
+    Mode mode = Mode::Headless;
+    long frame = 0;
+    size_t replayed = 0;
+    int code = 0;
+    bool engineStarted = true;  // a first scene that a stop cut short is not the run's failure
+
+    bool HeadlessFrame();
+    bool ReplayFrame();
+    bool WindowFrame();
+    bool Frame();
+    int Finish();
+};
+
+bool Session::HeadlessFrame() {
+    if (options.frames >= 0 && frame >= options.frames) return false;
+    if (platform::Device::QuitRequested()) return false;
+    script.Feed(engine->TimeData().frameCount + 1);
+    if (!script.Error().empty()) {
+        std::fprintf(stderr, "sprintway: %s\n", script.Error().c_str());
+        code = 1;
+        return false;
     }
-    return 0;
+    engine->Step(options.dt);
+    ++frame;
+    trace.Write();
+    if (WriteFailed(trace, *recorder)) {
+        code = 1;
+        return false;
+    }
+    return true;
 }
 
-int RunReplay(platform::Engine& engine, const Options& options, const RunRecording& recording,
-              RunTrace& trace, const InputRecorder& recorder) {
-    for (const RunRecording::Frame& frame : recording.frames) {
-        if (platform::Device::QuitRequested()) break;
-        if (options.frames >= 0 && long(engine.TimeData().frameCount) >= options.frames) break;
-        RunRecording::Queue(frame);
-        engine.Step(frame.dt);
-        trace.Write();
-        if (WriteFailed(trace, recorder)) return 1;
+bool Session::ReplayFrame() {
+    if (replayed >= recording.frames.size()) return false;
+    if (platform::Device::QuitRequested()) return false;
+    if (options.frames >= 0 && long(engine->TimeData().frameCount) >= options.frames) return false;
+    const RunRecording::Frame& next = recording.frames[replayed++];
+    RunRecording::Queue(next);
+    engine->Step(next.dt);
+    trace.Write();
+    if (WriteFailed(trace, *recorder)) {
+        code = 1;
+        return false;
     }
-    return 0;
+    return true;
+}
+
+bool Session::WindowFrame() {
+    if (window->Frame()) return true;
+    code = window->Close();
+    window.reset();
+    if (code == 0 && WriteFailed(trace, *recorder)) code = 1;
+    return false;
+}
+
+bool Session::Frame() {
+    switch (mode) {
+        case Mode::Headless:
+            return HeadlessFrame();
+        case Mode::Replay:
+            return ReplayFrame();
+        case Mode::Window:
+            return WindowFrame();
+    }
+    return false;
 }
 
 // The SPRINTWAY_* variables, which override build settings.
@@ -136,7 +189,8 @@ void CatchStopSignals() {
 int RunApp(int argc, char** argv) {
     CatchStopSignals();
     platform::Log::SetEchoFilter(WithoutRichTextTags);
-    Options options;
+    auto session = std::make_shared<Session>();
+    Options& options = session->options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "sprintway: %s\n%s", error.c_str(), Usage());
@@ -151,7 +205,7 @@ int RunApp(int argc, char** argv) {
         return 2;
     }
 
-    RunRecording recording;
+    RunRecording& recording = session->recording;
     if (!options.replay.empty()) {
         if (!recording.Load(options.replay, error)) {
             std::fprintf(stderr, "sprintway: %s\n", error.c_str());
@@ -179,7 +233,7 @@ int RunApp(int argc, char** argv) {
         return 2;
     }
 
-    platform::InputScript script;
+    platform::InputScript& script = session->script;
     if (!options.inputScript.empty() && !script.LoadFile(options.inputScript, error)) {
         std::fprintf(stderr, "sprintway: %s\n", error.c_str());
         return 2;
@@ -205,56 +259,70 @@ int RunApp(int argc, char** argv) {
         Controller::targetRunnerLevelType = options.road == "City"      ? RunnerLevelType::City
                                             : options.road == "Village" ? RunnerLevelType::Village
                                                                         : RunnerLevelType::Hutor;
-    RunTrace trace;
+    RunTrace& trace = session->trace;
     if (!options.trace.empty() && !trace.Open(options.trace, error)) {
         std::fprintf(stderr, "sprintway: %s\n", error.c_str());
         return 2;
     }
 
-    int code = 0;
-    bool engineStarted = true;  // a first scene that a stop cut short is not the run's failure
-    {
-        platform::EngineConfig config;
-        config.assets = options.assets;
-        config.seed = options.seed;
-        platform::Engine engine(config);
-        // First of the systems, so it sees the frame's input before an overlay can take it away.
-        InputRecorder& recorder = engine.System<InputRecorder>();
-        if (!options.record.empty()) {
-            RunRecording start;
-            start.seed = options.seed;
-            start.scene = options.scene;
-            start.road = options.road;
-            start.width = options.width;
-            start.height = options.height;
-            start.settings = options.settings;
-            start.bot = options.bot;
-            start.environment = SettingsEnvironment();
-            if (!recorder.Open(options.record, start, error)) {
-                std::fprintf(stderr, "sprintway: %s\n", error.c_str());
-                code = 2;
-            }
+    platform::EngineConfig config;
+    config.assets = options.assets;
+    config.seed = options.seed;
+    session->engine = std::make_unique<platform::Engine>(config);
+    platform::Engine& engine = *session->engine;
+    // First of the systems, so it sees the frame's input before an overlay can take it away.
+    InputRecorder& recorder = engine.System<InputRecorder>();
+    session->recorder = &recorder;
+    int& code = session->code;
+    if (!options.record.empty()) {
+        RunRecording start;
+        start.seed = options.seed;
+        start.scene = options.scene;
+        start.road = options.road;
+        start.width = options.width;
+        start.height = options.height;
+        start.settings = options.settings;
+        start.bot = options.bot;
+        start.environment = SettingsEnvironment();
+        if (!recorder.Open(options.record, start, error)) {
+            std::fprintf(stderr, "sprintway: %s\n", error.c_str());
+            code = 2;
         }
-        engine.System<platform::StoreFlush>();
-        engine.System<platform::SdkFrame>();
-        if (code != 0) {
-        } else if (!engine.Start(options.scene)) {
+    }
+    engine.System<platform::StoreFlush>();
+    engine.System<platform::SdkFrame>();
+    platform::HostPace pace = platform::HostPace::Batch;
+    if (code != 0) {
+        return session->Finish();
+    } else if (!engine.Start(options.scene)) {
+        code = 1;
+        session->engineStarted = false;
+        return session->Finish();
+    } else if (!options.replay.empty()) {
+        if (options.bot) RunnerBot::Create();
+        session->mode = Session::Mode::Replay;
+    } else if (RunnerBot* bot = options.bot ? RunnerBot::Create() : nullptr; options.headless) {
+        session->bot = bot;  // a headless run ends with the bot's account
+        session->mode = Session::Mode::Headless;
+    } else {
+        session->window = OpenWindow(engine, options, script, trace);
+        if (!session->window) {
             code = 1;
-            engineStarted = false;
-        } else if (!options.replay.empty()) {
-            if (options.bot) RunnerBot::Create();
-            code = RunReplay(engine, options, recording, trace, recorder);
-        } else if (RunnerBot* bot = options.bot ? RunnerBot::Create() : nullptr; bot && options.headless) {
-            code = RunHeadless(engine, options, script, trace, recorder);
-            std::fprintf(stderr, "bot: %lld runs, %lld deaths, %.0f units run\n",
-                         static_cast<long long>(bot->runs), static_cast<long long>(bot->deaths),
-                         bot->distance);
-        } else if (options.headless) {
-            code = RunHeadless(engine, options, script, trace, recorder);
-        } else {
-            code = RunWindow(engine, options, script, trace);
-            if (code == 0 && WriteFailed(trace, recorder)) code = 1;
+            return session->Finish();
         }
+        session->mode = Session::Mode::Window;
+        pace = platform::HostPace::Display;
+    }
+    return platform::RunHostLoop(
+        pace, [session] { return session->Frame(); }, [session] { return session->Finish(); });
+}
+
+int Session::Finish() {
+    if (bot)
+        std::fprintf(stderr, "bot: %lld runs, %lld deaths, %.0f units run\n",
+                     static_cast<long long>(bot->runs), static_cast<long long>(bot->deaths), bot->distance);
+    bot = nullptr;
+    if (engine) {
         // The game plays on without a clip or template it could not load, but the run is not clean.
         if (size_t failed = platform::Resources::Get().FailedCount();
             code == 0 && failed > 0 && !stopSignal) {
@@ -262,7 +330,8 @@ int RunApp(int argc, char** argv) {
                          failed);
             code = 1;
         }
-        engine.Quit();
+        engine->Quit();
+        engine.reset();
     }
     platform::WebRequest::ShutDown();
     platform::StoredValues::Close();

@@ -21,6 +21,16 @@
 #include "app/sprintway/SdkOverlays.h"
 #include "platform/frontend/WindowLoop.h"
 #endif
+#ifdef SPRINTWAY_HAS_WEBFRONT
+#include <emscripten.h>
+
+#include "app/sprintway/SdkOverlays.h"
+#include "game/lang/Language.h"
+#include "platform/webfront/PageLoop.h"
+#endif
+#ifdef SPRINTWAY_HAS_WEBAUDIO
+#include "platform/webaudio/WebAudioOutput.h"
+#endif
 
 namespace sprintway {
 
@@ -72,12 +82,42 @@ bool ApplySettings(const Options& options, std::string& error) {
 }
 
 #ifdef SPRINTWAY_HAS_FRONTEND
+namespace {
+
+class DesktopWindowRun : public WindowRun {
+  public:
+    DesktopWindowRun(platform::Engine& engine, platform::WindowOptions options, platform::InputScript& script,
+                     RunTrace& trace)
+        : loop_(engine, std::move(options)), script_(script), trace_(trace) {}
+
+    bool Open() {
+        std::string error;
+        if (loop_.Open(error)) return true;
+        platform::Log::Error("the window front end cannot start: {}", error);
+        return false;
+    }
+    bool Frame() override { return loop_.Frame(); }
+    int Close() override {
+        int code = loop_.ExitCode();
+        loop_.Close();
+        trace_.Write();
+        return script_.Error().empty() ? code : 1;
+    }
+
+  private:
+    platform::WindowLoop loop_;
+    platform::InputScript& script_;
+    RunTrace& trace_;
+};
+
+}  // namespace
+
 bool HasWindowFrontEnd() {
     return true;
 }
 
-int RunWindow(platform::Engine& engine, const Options& options, platform::InputScript& script,
-              RunTrace& trace) {
+std::unique_ptr<WindowRun> OpenWindow(platform::Engine& engine, const Options& options,
+                                      platform::InputScript& script, RunTrace& trace) {
     platform::Device::SetLinkOpener([](const std::string& url) {
         if (!platform::Device::OpenWithDesktop(url)) platform::Log::Warning("Could not open {}", url);
     });
@@ -98,17 +138,98 @@ int RunWindow(platform::Engine& engine, const Options& options, platform::InputS
         }
     };
     window.overlay = DrawSdkOverlays;
-    int code = platform::RunWindow(engine, window);
+    auto run = std::make_unique<DesktopWindowRun>(engine, std::move(window), script, trace);
+    if (!run->Open()) return nullptr;
+    return run;
+}
+#elif defined(SPRINTWAY_HAS_WEBFRONT)
+namespace {
+
+bool pageTrace = false;
+
+// clang-format off
+EM_JS(void, sprintway_page_trace, (const char* line), {
+    if (typeof window === "object" && window.sprintway) window.sprintway.trace.push(UTF8ToString(line));
+});
+// clang-format on
+
+void TraceFrame(RunTrace& trace) {
     trace.Write();
-    return script.Error().empty() ? code : 1;
+    if (pageTrace) sprintway_page_trace(RunTrace::Line().c_str());
+}
+
+// The page's sound. Until the browser's audio output is built, the page plays muted.
+void AttachPageSound([[maybe_unused]] platform::Engine& engine) {
+#ifdef SPRINTWAY_HAS_WEBAUDIO
+    static platform::WebAudioOutput output;
+    output.Open();
+#endif
+}
+
+class PageWindowRun : public WindowRun {
+  public:
+    PageWindowRun(platform::Engine& engine, platform::PageOptions options, platform::InputScript& script,
+                  RunTrace& trace)
+        : loop_(engine, std::move(options)), script_(script), trace_(trace) {}
+
+    bool Open() {
+        std::string error;
+        if (loop_.Open(error)) return true;
+        platform::Log::Error("the page front end cannot start: {}", error);
+        return false;
+    }
+    bool Frame() override { return loop_.Frame(); }
+    int Close() override {
+        loop_.Close();
+        TraceFrame(trace_);
+        return script_.Error().empty() ? 0 : 1;
+    }
+
+  private:
+    platform::PageLoop loop_;
+    platform::InputScript& script_;
+    RunTrace& trace_;
+};
+
+}  // namespace
+
+void SendTraceToPage(bool on) {
+    pageTrace = on;
+}
+
+bool HasWindowFrontEnd() {
+    return true;
+}
+
+std::unique_ptr<WindowRun> OpenWindow(platform::Engine& engine, const Options& options,
+                                      platform::InputScript& script, RunTrace& trace) {
+    platform::PageOptions page;
+    page.frames = options.frames;
+    page.fullscreen = options.fullscreen;
+    // A run of a set number of frames is a capture: the same frames every time, whatever the machine.
+    if (options.frames >= 0) page.fixedFrameTime = options.dt;
+    page.beforeStep = [&script, &trace](uint64_t frame) {
+        if (frame > 1) TraceFrame(trace);  // the frame before
+        script.Feed(frame);
+        if (!script.Error().empty()) {
+            platform::Log::Error(script.Error());
+            platform::Device::Quit();
+        }
+    };
+    page.overlay = DrawSdkOverlays;
+    page.uprightHint = [] { return Language::Translate(TextMessage::turnYourPhone); };
+    auto run = std::make_unique<PageWindowRun>(engine, std::move(page), script, trace);
+    if (!run->Open()) return nullptr;
+    AttachPageSound(engine);
+    return run;
 }
 #else
 bool HasWindowFrontEnd() {
     return false;
 }
 
-int RunWindow(platform::Engine&, const Options&, platform::InputScript&, RunTrace&) {
-    return 2;
+std::unique_ptr<WindowRun> OpenWindow(platform::Engine&, const Options&, platform::InputScript&, RunTrace&) {
+    return nullptr;
 }
 #endif
 

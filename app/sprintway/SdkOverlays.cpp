@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/frontend/EventTranslator.h"
 #include "platform/frontend/Graphics.h"
 #include "platform/frontend/UiDrawer.h"
+#include "platform/frontend/WindowMetrics.h"
 #include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/games/LeaderboardOverlay.h"
 

@@ -139,5 +139,6 @@ void RegisterTextMessageNames() {
         {"monthNovember", TextMessage::monthNovember},
         {"monthDecember", TextMessage::monthDecember},
         {"longDate", TextMessage::longDate},
+        {"turnYourPhone", TextMessage::turnYourPhone},
     });
 }

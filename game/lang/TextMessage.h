@@ -138,7 +138,8 @@ enum class TextMessage : int32_t {
     monthNovember = 131,
     monthDecember = 132,
     longDate = 133,
+    turnYourPhone = 134,
 };
 
 // The highest id: a catalogue line past it is no text of the game. New ids go last, and move this.
-inline constexpr TextMessage kLastTextMessage = TextMessage::longDate;
+inline constexpr TextMessage kLastTextMessage = TextMessage::turnYourPhone;

@@ -9,15 +9,11 @@
 #include <array>
 #include <vector>
 
+#include "platform/frontend/WindowMetrics.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 
 namespace platform {
-
-struct WindowMetrics {
-    int windowWidth = 1, windowHeight = 1;  // in the units SDL reports mouse positions in
-    int pixelWidth = 1, pixelHeight = 1;    // of the drawable
-};
 
 enum class WindowAction { None, Quit, ToggleFullscreen, Screenshot, FocusGained, FocusLost, Resized };
 

@@ -1,8 +1,13 @@
-// The OpenGL entry points, from the loader generated at build time. Drawing code keeps to what
-// OpenGL ES 3.0 also has, so one shader body serves both behind a different #version line.
+// The OpenGL entry points: the loader generated at build time on the desktop, WebGL2 (OpenGL ES 3.0)
+// in the browser. Drawing code keeps to what OpenGL ES 3.0 also has, so one shader body serves both
+// behind a different #version line.
 #pragma once
 
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
 #include <glad/gl.h>
+#endif
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/frontend/EventTranslator.h"
 #include "platform/frontend/Graphics.h"
+#include "platform/frontend/WindowMetrics.h"
 
 namespace platform {
 

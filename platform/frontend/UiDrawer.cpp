@@ -5,42 +5,11 @@
 #include <cstddef>
 #include <glm/glm.hpp>
 
+#include "platform/frontend/Shaders.h"
 #include "platform/frontend/Utf8.h"
 
 namespace platform {
 namespace {
-
-const char* kVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aParams;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out float vEdge;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vEdge = aParams.x;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Every shape is a distance field: 0.5 is the edge; one screen pixel of ramp keeps edges smooth.
-const char* kFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in float vEdge;
-uniform sampler2D uAtlas;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    float d = texture(uAtlas, vUv).r;
-    float w = max(fwidth(d), 0.001);
-    float coverage = clamp((d - vEdge) / w + 0.5, 0.0, 1.0);
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
-}
-)";
 
 uint8_t Byte(float v) {
     return uint8_t(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255));
@@ -49,7 +18,10 @@ uint8_t Byte(float v) {
 }  // namespace
 
 UiDrawer::UiDrawer(const FontFace& font, const FontFace& bold, const UiAtlas& atlas)
-    : font_(font), bold_(bold), atlas_(atlas), shader_("ui", kVertex, kFragment, {"uScreen", "uAtlas"}) {
+    : font_(font),
+      bold_(bold),
+      atlas_(atlas),
+      shader_("ui", shaders::kUiVertex, shaders::kUiFragment, {"uScreen", "uAtlas"}) {
     vertices_.reserve(4096);
     indices_.reserve(6144);
     batches_.reserve(64);

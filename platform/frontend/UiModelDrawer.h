@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/core/Engine.h"
-#include "platform/frontend/EventTranslator.h"
 #include "platform/frontend/GlyphLayout.h"
 #include "platform/frontend/Graphics.h"
+#include "platform/frontend/WindowMetrics.h"
 
 namespace platform {
 

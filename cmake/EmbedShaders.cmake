@@ -1,0 +1,21 @@
+# cmake -DOUT=header -DSHADERS="a.vert;a.frag" -P EmbedShaders.cmake
+# Every shader body as a string constant, so the program needs no file at run time: world.vert
+# becomes platform::shaders::kWorldVertex. The #version line is the back end's to add.
+set(text "// Generated from the shader files beside the drawers; edit those.\n#pragma once\n\nnamespace platform::shaders {\n\n")
+foreach(file IN LISTS SHADERS)
+  get_filename_component(stem "${file}" NAME_WE)
+  get_filename_component(ext "${file}" LAST_EXT)
+  string(SUBSTRING "${stem}" 0 1 first)
+  string(TOUPPER "${first}" first)
+  string(SUBSTRING "${stem}" 1 -1 rest)
+  if(ext STREQUAL ".vert")
+    set(kind Vertex)
+  else()
+    set(kind Fragment)
+  endif()
+  file(READ "${file}" body)
+  string(APPEND text "inline constexpr const char* k${first}${rest}${kind} = R\"glsl(\n${body})glsl\";\n\n")
+endforeach()
+string(APPEND text "}  // namespace platform::shaders\n")
+file(WRITE "${OUT}.tmp" "${text}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
