@@ -107,6 +107,28 @@ void TakeStart(RunRecording& recording, Options& options) {
         setenv(name.c_str(), value.c_str(), 1);
 }
 
+// The run's stored values as the recorded session found them. Keys of other kinds (volumes, the
+// window) stay this folder's. A recording of an older build has none: it goes from what is here.
+void StartFromRecordedStore(const RunRecording& recording) {
+    if (!recording.checked) return;
+    platform::Store& store = platform::StoredValues::Current();
+    for (auto& [key, value] : store.Entries())
+        if (RunRecording::StoredKeyChangesTheRun(key)) store.DeleteKey(key);
+    for (auto& [key, value] : recording.stored) {
+        switch (value.kind) {
+            case platform::StoredKind::Int:
+                store.SetInt(key, value.intValue);
+                break;
+            case platform::StoredKind::Float:
+                store.SetFloat(key, value.floatValue);
+                break;
+            case platform::StoredKind::String:
+                store.SetString(key, value.stringValue);
+                break;
+        }
+    }
+}
+
 // A stop asked for from outside ends the frame loop as closing the window does, so the game ends its
 // engine and closes the store like any other quit; a load under way gives up rather than finishing.
 void StopOnSignal(int sig) {
@@ -186,6 +208,7 @@ int RunApp(int argc, char** argv) {
     }
 
     platform::StoredValues::Open(platform::Device::DataFolder() / "stored-values.db");
+    if (!options.replay.empty()) StartFromRecordedStore(recording);
     RegisterModules();
     // The window opens as the player left it, unless this command line says otherwise; headless runs,
     // replays and captures keep the size they were given, so they repeat.
@@ -230,6 +253,8 @@ int RunApp(int argc, char** argv) {
             start.settings = options.settings;
             start.bot = options.bot;
             start.environment = SettingsEnvironment();
+            for (auto& [key, value] : platform::StoredValues::Current().Entries())
+                if (RunRecording::StoredKeyChangesTheRun(key)) start.stored.emplace_back(key, value);
             if (!recorder.Open(options.record, start, error)) {
                 std::fprintf(stderr, "sprintway: %s\n", error.c_str());
                 code = 2;
@@ -243,6 +268,7 @@ int RunApp(int argc, char** argv) {
             engineStarted = false;
         } else if (!options.replay.empty()) {
             if (options.bot) RunnerBot::Create();
+            platform::WebRequest::SetReplaying(true);
             code = RunReplay(engine, options, recording, trace, recorder);
         } else if (RunnerBot* bot = options.bot ? RunnerBot::Create() : nullptr; bot && options.headless) {
             code = RunHeadless(engine, options, script, trace, recorder);
