@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/sprintway/AssetsFolder.h"
 #include "app/sprintway/InputRecorder.h"
 #include "app/sprintway/Modules.h"
 #include "app/sprintway/Options.h"
 #include "app/sprintway/RunRecording.h"
+#include "app/sprintway/RunSubmitter.h"
 #include "game/bot/RunnerBot.h"
 #include "game/debug/RunTrace.h"
 #include "game/flow/Controller.h"
@@ -24,8 +27,11 @@
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputScript.h"
+#include "platform/sdk/BuildSettingKeys.h"
+#include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/SdkFrame.h"
 #include "platform/sdk/ads/AdOverlay.h"
+#include "platform/sdk/games/SharedLeaderboard.h"
 #include "platform/store/StoreFlush.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/RichText.h"
@@ -200,6 +206,13 @@ int RunApp(int argc, char** argv) {
         std::fprintf(stderr, "sprintway: %s\n", error.c_str());
         return 2;
     }
+    // A replay checks a run; it sends none, and shows no board but this machine's.
+    if (!options.replay.empty()) platform::BuildSettings::Set(platform::settings::kLeaderboardUrl, "");
+    // The shared board takes runs with their recording: the session is recorded whenever one is set.
+    const bool shareRuns = options.replay.empty() && platform::SharedLeaderboard::Enabled();
+    std::string recordPath = options.record;
+    if (shareRuns && recordPath.empty())
+        recordPath = (platform::Device::DataFolder() / "session.rec").string();
 
     platform::InputScript script;
     if (!options.inputScript.empty() && !script.LoadFile(options.inputScript, error)) {
@@ -243,7 +256,7 @@ int RunApp(int argc, char** argv) {
         platform::Engine engine(config);
         // First of the systems, so it sees the frame's input before an overlay can take it away.
         InputRecorder& recorder = engine.System<InputRecorder>();
-        if (!options.record.empty()) {
+        if (!recordPath.empty()) {
             RunRecording start;
             start.seed = options.seed;
             start.scene = options.scene;
@@ -255,11 +268,18 @@ int RunApp(int argc, char** argv) {
             start.environment = SettingsEnvironment();
             for (auto& [key, value] : platform::StoredValues::Current().Entries())
                 if (RunRecording::StoredKeyChangesTheRun(key)) start.stored.emplace_back(key, value);
-            if (!recorder.Open(options.record, start, error)) {
+            if (!recorder.Open(recordPath, start, error)) {
                 std::fprintf(stderr, "sprintway: %s\n", error.c_str());
                 code = 2;
             }
         }
+        if (shareRuns && code == 0)
+            engine.System<RunSubmitter>().Watch([recordPath] {
+                std::ifstream file(recordPath, std::ios::binary);
+                std::ostringstream text;
+                text << file.rdbuf();
+                return text.str();
+            });
         engine.System<platform::StoreFlush>();
         engine.System<platform::SdkFrame>();
         if (code != 0) {
@@ -288,6 +308,7 @@ int RunApp(int argc, char** argv) {
                          failed);
             code = 1;
         }
+        if (shareRuns) platform::SharedLeaderboard::FinishSending(3.0);
         engine.Quit();
     }
     platform::WebRequest::ShutDown();

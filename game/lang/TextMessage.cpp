@@ -139,5 +139,14 @@ void RegisterTextMessageNames() {
         {"monthNovember", TextMessage::monthNovember},
         {"monthDecember", TextMessage::monthDecember},
         {"longDate", TextMessage::longDate},
+        {"boardTitle", TextMessage::boardTitle},
+        {"boardEmpty", TextMessage::boardEmpty},
+        {"boardTapToClose", TextMessage::boardTapToClose},
+        {"boardYou", TextMessage::boardYou},
+        {"boardChecking", TextMessage::boardChecking},
+        {"boardOffline", TextMessage::boardOffline},
+        {"boardLoading", TextMessage::boardLoading},
+        {"boardRefused", TextMessage::boardRefused},
+        {"boardNoRank", TextMessage::boardNoRank},
     });
 }

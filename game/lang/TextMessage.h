@@ -138,7 +138,16 @@ enum class TextMessage : int32_t {
     monthNovember = 131,
     monthDecember = 132,
     longDate = 133,
+    boardTitle = 134,
+    boardEmpty = 135,
+    boardTapToClose = 136,
+    boardYou = 137,
+    boardChecking = 138,
+    boardOffline = 139,
+    boardLoading = 140,
+    boardRefused = 141,
+    boardNoRank = 142,
 };
 
 // The highest id: a catalogue line past it is no text of the game. New ids go last, and move this.
-inline constexpr TextMessage kLastTextMessage = TextMessage::longDate;
+inline constexpr TextMessage kLastTextMessage = TextMessage::boardNoRank;

@@ -4,12 +4,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 #include "tests/app/GameProcess.h"
+#include "tests/game/FakeLeaderboard.h"
 #include "tests/game/TimeServerProcess.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -381,6 +383,54 @@ TEST_F(SessionReplay, AChangedRecordingIsRefusedAtItsLine) {
     std::string replayed = testing_support::ReadFile(Path("replayed.jsonl"));
     EXPECT_EQ(std::count(replayed.begin(), replayed.end(), '\n'), 700);
     EXPECT_TRUE(testing_support::ReadFile(Path("recorded.jsonl")).starts_with(replayed));
+}
+
+// What the shared board's server does with a run: replays it with an empty data folder and no
+// network, and reads the score of the last game over in the trace.
+long long LastGameOverScore(const std::string& trace) {
+    std::istringstream lines(trace);
+    bool over = true;
+    long long score = -1;
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json j = nlohmann::json::parse(line);
+        bool now = j["isGameOver"].get<bool>();
+        if (now && !over) score = (long long)(j["score"].get<double>());
+        over = now;
+    }
+    return score;
+}
+
+TEST_F(Replay, EachRunOfASessionGoesToTheSharedBoardAndReplaysToItsScore) {
+    testing_support::FakeLeaderboard server;
+    std::ofstream(Path("input.txt")) << kPlay << "480 click ButtonSkipVideo\n620 click ButtonPlay_players\n";
+    std::string err;
+    ASSERT_EQ(Run({"--headless", "--scene", "Game_Runner", "--frames", "1000", "--input",
+                   Path("input.txt").string(), "--set", "leaderboard.url=" + server.Url(), "--set",
+                   "games.playerName=Ann", "--set", "ads.network.offline=true", "--trace",
+                   Path("played.jsonl").string()},
+                  "rec-data", err),
+              0)
+        << err;
+    const std::string session = testing_support::ReadFile(Path("rec-data") / "session.rec");
+    std::vector<testing_support::FakeLeaderboard::Run> runs = server.Runs();
+    ASSERT_EQ(runs.size(), 2u) << err;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(runs[i].road, "City");
+        EXPECT_EQ(runs[i].name, "Ann");
+        EXPECT_TRUE(session.starts_with(runs[i].run)) << "the session as it stood at that game over";
+        std::ofstream(Path("sent.rec")) << runs[i].run;
+        fs::remove_all(Path("check-data"));
+        ASSERT_EQ(Run({"--replay", Path("sent.rec").string(), "--trace", Path("checked.jsonl").string(),
+                       "--frames", "100000"},
+                      "check-data", err),
+                  0)
+            << err;
+        EXPECT_EQ(LastGameOverScore(testing_support::ReadFile(Path("checked.jsonl"))), runs[i].score);
+    }
+    EXPECT_LT(runs[0].run.size(), runs[1].run.size());
+    EXPECT_EQ(runs[1].score, LastGameOverScore(testing_support::ReadFile(Path("played.jsonl"))));
+    EXPECT_NE(runs[0].score, runs[1].score) << "two runs, told apart";
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// A shared leaderboard server for the tests, on a loopback port the system picks: it speaks the
+// board's HTTP API, keeps what it was sent, and lets the test decide when a run is checked.
+#pragma once
+
+#include <httplib.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+class FakeLeaderboard {
+  public:
+    struct Run {
+        long id = 0;
+        std::string road, name;
+        long long score = 0;
+        std::string run;
+        std::string status = "pending";
+        std::string reason;
+    };
+
+    FakeLeaderboard();
+    ~FakeLeaderboard();
+    FakeLeaderboard(const FakeLeaderboard&) = delete;
+    FakeLeaderboard& operator=(const FakeLeaderboard&) = delete;
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    // Another player's accepted best on a road.
+    void AddEntry(const std::string& road, const std::string& name, long long score);
+    // Marks a run "accepted" or "refused".
+    void Settle(long id, const std::string& status, const std::string& reason = {});
+    // The next POST is answered with this status and error instead (0: taken as usual).
+    void RefuseNext(int status, const std::string& error);
+    std::vector<Run> Runs();
+
+  private:
+    struct Entry {
+        std::string road, name;
+        long long score;
+    };
+    std::vector<Entry> Board(const std::string& road);  // best per name, highest first; lock held
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+    std::vector<Run> runs_;
+    int refuseStatus_ = 0;
+    std::string refuseError_;
+};
+
+}  // namespace testing_support
