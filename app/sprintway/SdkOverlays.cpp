@@ -98,12 +98,14 @@ void Leaderboard(platform::UiDrawer& ui, const platform::LeaderboardOverlayState
     ui.DrawRect({0, 0, w, h}, Color(0, 0, 0, 0.6f));
     float panelWidth = std::min(w * 0.9f, std::max(w * 0.5f, h * 0.95f));
     PixelRect panel{(w - panelWidth) / 2, h * 0.06f, panelWidth, h * 0.88f};
-    ui.DrawRoundedRect(panel, 16, Color(0.118f, 0.165f, 0.22f, 0.96f));  // #1E2A38
+    ui.DrawRoundedRect(panel, 16, Color(0.118f, 0.165f, 0.22f, 0.97f));  // #1E2A38
     const float size = std::max(14.0f, h * 0.032f);
     const float inner = panel.width - size * 2;
     float y = panel.Top() - size * 1.9f;
-    FittedCentred(ui, Language::Translate(TextMessage::boardTitle), w / 2, y, size * 1.35f, inner,
-                  Color::White());
+    const std::string title = Language::Translate(TextMessage::boardTitle);
+    const float titleSize = Fit(ui, title, size * 1.35f, inner);
+    ui.DrawRun(title, w / 2 - ui.GetFont().MeasureLine(title, titleSize) / 2, y, titleSize, Color::White(),
+               true);
 
     const bool shared = platform::SharedLeaderboard::Enabled();
     const platform::SharedBoardView& view = platform::SharedLeaderboard::View();
