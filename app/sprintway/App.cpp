@@ -3,12 +3,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/sprintway/AssetsFolder.h"
@@ -21,6 +23,7 @@
 #include "game/debug/RunTrace.h"
 #include "game/flow/Controller.h"
 #include "game/settings/GameSettings.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
@@ -133,6 +136,22 @@ void StartFromRecordedStore(const RunRecording& recording) {
                 break;
         }
     }
+}
+
+// The local clock reads what it read in the recorded run, in the same order; past the last reading
+// it stands still there (or, for a recording without any, is the device's).
+void ReplayTheClock(const RunRecording& recording) {
+    auto readings = std::make_shared<std::vector<long long>>();
+    for (const RunRecording::Frame& frame : recording.frames)
+        for (const RunRecording::Event& e : frame.events)
+            if (e.kind == "c") readings->push_back(std::stoll(e.a));
+    if (readings->empty()) return;
+    auto next = std::make_shared<size_t>(0);
+    platform::DateTime::SetClock([readings, next] {
+        long long seconds = (*readings)[std::min(*next, readings->size() - 1)];
+        ++*next;
+        return platform::DateTime::FromTotalSeconds(seconds);
+    });
 }
 
 // A stop asked for from outside ends the frame loop as closing the window does, so the game ends its
@@ -289,6 +308,7 @@ int RunApp(int argc, char** argv) {
         } else if (!options.replay.empty()) {
             if (options.bot) RunnerBot::Create();
             platform::WebRequest::SetReplaying(true);
+            ReplayTheClock(recording);
             code = RunReplay(engine, options, recording, trace, recorder);
         } else if (RunnerBot* bot = options.bot ? RunnerBot::Create() : nullptr; bot && options.headless) {
             code = RunHeadless(engine, options, script, trace, recorder);
@@ -310,6 +330,7 @@ int RunApp(int argc, char** argv) {
         }
         if (shareRuns) platform::SharedLeaderboard::FinishSending(3.0);
         engine.Quit();
+        platform::DateTime::SetClock(nullptr);
     }
     platform::WebRequest::ShutDown();
     platform::StoredValues::Close();

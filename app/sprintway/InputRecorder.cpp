@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/web/WebRequest.h"
@@ -38,6 +39,7 @@ InputRecorder::~InputRecorder() {
     if (file_) {
         std::fclose(file_);
         platform::WebRequest::SetAnswerListener(nullptr);
+        platform::DateTime::SetClock(nullptr);
     }
 }
 
@@ -48,6 +50,14 @@ bool InputRecorder::Open(const std::string& path, const RunRecording& start, std
     std::string header = start.Header();
     if (!Put(header)) return error = error_, false;
     sum_ = RunRecording::Checksum(RunRecording::kChecksumStart, header);
+    platform::DateTime::SetClock([this] {
+        platform::DateTime now = platform::DateTime::DeviceNow();
+        RunRecording::Event e;
+        e.kind = "c";
+        e.a = std::to_string(now.TotalSeconds());
+        clockReads_.push_back(std::move(e));
+        return now;
+    });
     platform::WebRequest::SetAnswerListener([this](int index, const platform::WebRequest::Answer& answer) {
         answers_.push_back({"w", std::to_string(index), std::to_string(answer.status),
                             RunRecording::Escape(answer.error), RunRecording::Escape(answer.body)});
@@ -72,9 +82,11 @@ void InputRecorder::FrameBegin() {
     float dt = t.unscaledDeltaTime < t.maxDeltaTime ? t.unscaledDeltaTime : float(t.realTime - lastRealTime_);
     lastRealTime_ = t.realTime;
     RunRecording::Frame frame = Capture(dt);
-    for (RunRecording::Event& answer : answers_)
-        frame.events.push_back(std::move(answer));
-    answers_.clear();
+    for (auto* list : {&clockReads_, &answers_}) {
+        for (RunRecording::Event& e : *list)
+            frame.events.push_back(std::move(e));
+        list->clear();
+    }
     Put(RunRecording::FrameLine(frame, sum_));
 }
 

@@ -44,6 +44,8 @@ class InputRecorder : public platform::EngineSystem {
     uint32_t sum_ = RunRecording::kChecksumStart;
     // The network's answers handed over since the last frame line.
     std::vector<RunRecording::Event> answers_;
+    // The local clock as the frame before read it.
+    std::vector<RunRecording::Event> clockReads_;
     double lastRealTime_ = 0;
     glm::vec2 pointer_{0};
     glm::vec2 stick_{0};

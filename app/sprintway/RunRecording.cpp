@@ -61,6 +61,10 @@ bool ParseEvent(std::istringstream& in, const std::string& kind, RunRecording::E
     if (kind == "ax")
         return (in >> e.a >> e.b) && Number(e.a, n) && n >= 0 && n < int(platform::GamepadAxis::Count) &&
                Number(e.b, f);
+    if (kind == "c") {
+        long long seconds = 0;
+        return (in >> e.a) && Number(e.a, seconds) && seconds >= 0;
+    }
     if (kind == "w") {
         long status = 0;
         std::string text;
@@ -247,8 +251,6 @@ bool RunRecording::Load(const std::string& path, std::string& error) {
         if (inFrames) {
             std::string written;
             bool hasChecksum = SplitChecksum(line, written);
-            if (hasChecksum && !checked) return fail("a checksum in a recording without a \"check\" line");
-            if (checked && !hasChecksum) return fail("the line has no checksum: the recording was changed");
             sum = Checksum(Checksum(sum, line), "\n");
             std::istringstream in(line);
             std::string word;
@@ -260,6 +262,9 @@ bool RunRecording::Load(const std::string& path, std::string& error) {
                 if (!ParseEvent(in, word, e)) return fail("bad input event \"" + word + "\"");
                 frame.events.push_back(std::move(e));
             }
+            // What is wrong with the line itself is said first: it is the more useful of the two.
+            if (hasChecksum && !checked) return fail("a checksum in a recording without a \"check\" line");
+            if (checked && !hasChecksum) return fail("the line has no checksum: the recording was changed");
             if (checked && written != Hex(sum))
                 return fail("the checksum does not match: the recording was changed on this line or before");
             frames.push_back(std::move(frame));

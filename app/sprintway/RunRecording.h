@@ -21,7 +21,8 @@ struct RunRecording {
     // One input change as the frame loop applies it: "d x y" pointer down, "u x y" up, "m x y" move,
     // "kd Name"/"ku Name" a key, "pd Button"/"pu Button" a d-pad button, "ax Axis value" the stick,
     // "s W H" the screen size, "w N STATUS ERROR BODY" the answer to the run's web request N as the
-    // frame loop received it (error and body escaped, "-" when empty).
+    // frame loop received it (error and body escaped, "-" when empty), "c SECONDS" a reading of the
+    // local clock during the frame before (seconds since 1 January of year 1).
     struct Event {
         std::string kind;
         std::string a, b, c, d;

@@ -433,4 +433,27 @@ TEST_F(Replay, EachRunOfASessionGoesToTheSharedBoardAndReplaysToItsScore) {
     EXPECT_NE(runs[0].score, runs[1].score) << "two runs, told apart";
 }
 
+// Without the server clock the game takes the day from the device's: a replay on another day must
+// still see the day the run saw.
+TEST_F(Replay, ARunWithoutTheServerClockReplaysTheLocalClockItRead) {
+    std::ofstream(Path("input.txt")) << kPlay;
+    std::string err;
+    // The clock gives up on the server after 5 s.
+    ASSERT_EQ(
+        Run({"--headless", "--scene", "Game_Runner", "--frames", "400", "--input", Path("input.txt").string(),
+             "--set", "serverTime.url=offline:", "--record", Path("run.rec").string()},
+            "rec-data", err),
+        0)
+        << err;
+    std::string recording = WithoutChecksums(testing_support::ReadFile(Path("run.rec")));
+    size_t reading = recording.find(" c ");
+    ASSERT_NE(reading, std::string::npos) << "the clock reading is recorded";
+    size_t end = recording.find_first_of(" \n", reading + 3);
+    // As if the run had been played on 29 February 2020 at noon.
+    recording.replace(reading + 3, end - reading - 3, "63718574400");
+    std::ofstream(Path("leap-day.rec")) << recording;
+    ASSERT_EQ(Run({"--replay", Path("leap-day.rec").string()}, "play-data", err), 0) << err;
+    EXPECT_NE(err.find("completed.\n 2/29/2020 12:00:00 AM 12:0"), std::string::npos) << err;
+}
+
 }  // namespace
