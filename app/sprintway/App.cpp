@@ -77,6 +77,8 @@ int RunReplay(platform::Engine& engine, const Options& options, const RunRecordi
     for (const RunRecording::Frame& frame : recording.frames) {
         if (platform::Device::QuitRequested()) break;
         if (options.frames >= 0 && long(engine.TimeData().frameCount) >= options.frames) break;
+        for (const RunRecording::Event& e : frame.events)
+            if (e.kind == "f") engine.SetFocus(e.a == "1");
         RunRecording::Queue(frame);
         engine.Step(frame.dt);
         trace.Write();

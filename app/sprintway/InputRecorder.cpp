@@ -82,6 +82,14 @@ void InputRecorder::FrameBegin() {
     float dt = t.unscaledDeltaTime < t.maxDeltaTime ? t.unscaledDeltaTime : float(t.realTime - lastRealTime_);
     lastRealTime_ = t.realTime;
     RunRecording::Frame frame = Capture(dt);
+    // Leaving the window pauses a run: the window's focus is input too.
+    if (engine_.Focused() != focused_) {
+        focused_ = engine_.Focused();
+        RunRecording::Event e;
+        e.kind = "f";
+        e.a = focused_ ? "1" : "0";
+        frame.events.push_back(std::move(e));
+    }
     for (auto* list : {&clockReads_, &answers_}) {
         for (RunRecording::Event& e : *list)
             frame.events.push_back(std::move(e));

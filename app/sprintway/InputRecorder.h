@@ -42,6 +42,7 @@ class InputRecorder : public platform::EngineSystem {
     platform::Engine& engine_;
     std::FILE* file_ = nullptr;
     uint32_t sum_ = RunRecording::kChecksumStart;
+    bool focused_ = true;  // as the engine starts
     // The network's answers handed over since the last frame line.
     std::vector<RunRecording::Event> answers_;
     // The local clock as the frame before read it.

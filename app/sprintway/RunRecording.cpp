@@ -61,6 +61,7 @@ bool ParseEvent(std::istringstream& in, const std::string& kind, RunRecording::E
     if (kind == "ax")
         return (in >> e.a >> e.b) && Number(e.a, n) && n >= 0 && n < int(platform::GamepadAxis::Count) &&
                Number(e.b, f);
+    if (kind == "f") return (in >> e.a) && (e.a == "0" || e.a == "1");
     if (kind == "c") {
         long long seconds = 0;
         return (in >> e.a) && Number(e.a, seconds) && seconds >= 0;

@@ -22,7 +22,8 @@ struct RunRecording {
     // "kd Name"/"ku Name" a key, "pd Button"/"pu Button" a d-pad button, "ax Axis value" the stick,
     // "s W H" the screen size, "w N STATUS ERROR BODY" the answer to the run's web request N as the
     // frame loop received it (error and body escaped, "-" when empty), "c SECONDS" a reading of the
-    // local clock during the frame before (seconds since 1 January of year 1).
+    // local clock during the frame before (seconds since 1 January of year 1), "f 0"/"f 1" the window
+    // lost or gained the focus before this frame.
     struct Event {
         std::string kind;
         std::string a, b, c, d;
