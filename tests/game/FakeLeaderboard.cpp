@@ -10,7 +10,20 @@ namespace testing_support {
 
 using Json = nlohmann::json;
 
+namespace {
+const char* kNonsense =
+    R"({"id":"seventeen","status":7,"reason":[1],"entries":[{"name":3,"score":"many"},5,null],)"
+    R"("best":"lots","rank":{},"pending":"some"})";
+}
+
 FakeLeaderboard::FakeLeaderboard() {
+    server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(mutex_);
+        if (!nonsense_) return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 202;
+        res.set_content(kNonsense, "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server_.Post("/v1/runs", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex_);
         res.set_header("Access-Control-Allow-Origin", "*");
@@ -115,6 +128,11 @@ void FakeLeaderboard::RefuseNext(int status, const std::string& error) {
     std::lock_guard lock(mutex_);
     refuseStatus_ = status;
     refuseError_ = error;
+}
+
+void FakeLeaderboard::AnswerNonsense() {
+    std::lock_guard lock(mutex_);
+    nonsense_ = true;
 }
 
 std::vector<FakeLeaderboard::Run> FakeLeaderboard::Runs() {

@@ -35,6 +35,8 @@ class FakeLeaderboard {
     // The next POST is answered with this status and error instead (0: taken as usual).
     void RefuseNext(int status, const std::string& error);
     std::vector<Run> Runs();
+    // From now on every answer is well-formed JSON of the wrong shape (wrong types, missing fields).
+    void AnswerNonsense();
 
   private:
     struct Entry {
@@ -49,6 +51,7 @@ class FakeLeaderboard {
     std::mutex mutex_;
     std::vector<Entry> entries_;
     std::vector<Run> runs_;
+    bool nonsense_ = false;
     int refuseStatus_ = 0;
     std::string refuseError_;
 };

@@ -129,6 +129,25 @@ TEST(SharedLeaderboard, ARunTheServerRefusesIsSaidSoAndNotSentAgain) {
     EXPECT_TRUE(server.Runs().empty());
 }
 
+// Answers of the right syntax and the wrong shape: nothing of them reaches the screen, and the game
+// goes on.
+TEST(SharedLeaderboard, AnswersOfTheWrongShapeAreLeftOut) {
+    FakeLeaderboard server;
+    server.AnswerNonsense();
+    GameHarness game(BoardAt(server.Url()));
+    StartSharing(game);
+    PlayToGameOverAndBack(game);
+    ASSERT_TRUE(game.StepUntil([] { return SharedLeaderboard::Submissions()[0].gaveUp; }, 60 * 60));
+    EXPECT_LT(SharedLeaderboard::Submissions()[0].id, 0);
+    OpenBoard(game);
+    game.StepSeconds(float(SharedLeaderboard::kPollSeconds * 3));
+    const platform::SharedBoardView& view = SharedLeaderboard::View();
+    EXPECT_TRUE(view.rows.empty()) << "entries without a name and a score are no rows";
+    EXPECT_FALSE(view.ownKnown && view.hasBest);
+    for (const std::string& e : game.Errors())
+        EXPECT_EQ(e.find("eaderboard"), std::string::npos) << e;
+}
+
 TEST(SharedLeaderboard, WithTheServerAwayTheBoardIsTheLocalTableWithANotice) {
     GameHarness game(BoardAt("http://127.0.0.1:" + std::to_string(webtest::ClosedPort()) + "/"));
     StartSharing(game);

@@ -89,7 +89,8 @@ void Send(size_t i) {
     WebRequest::Call call;
     call.method = "POST";
     call.url = Base() + "/v1/runs";
-    call.body = body.dump();
+    // A name or setting that is not UTF-8 is sent with replacement characters rather than not at all.
+    call.body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
     call.contentType = "application/json";
     s.sends[i] = WebRequest::Send(std::move(call), WebSettings::Defaults());
 }
@@ -102,7 +103,9 @@ void Sent(size_t i, double now) {
     Json j = Parse(r);
     if (r.Error().empty() && j.contains("id") && j["id"].is_number_integer()) {
         sub.id = j["id"].get<long>();
-        sub.status = j.value("status", "pending");
+        sub.status =
+            j.contains("status") && j["status"].is_string() ? j["status"].get<std::string>() : "pending";
+        std::string().swap(sub.run);  // the server has it: a long session's text need not stay
         Log::Info("Shared leaderboard: run {} of {} on {} ({} points) is {}", sub.id, sub.name, sub.road,
                   sub.score, sub.status);
         s.nextFetch = now;
@@ -118,6 +121,7 @@ void Sent(size_t i, double now) {
     sub.gaveUp = true;
     sub.status = "refused";
     sub.reason = Reason(r);
+    std::string().swap(sub.run);
     Log::Warning("Shared leaderboard: the run was not taken: {}", sub.reason);
 }
 
@@ -240,8 +244,6 @@ void SharedLeaderboard::Update() {
             s.polls[i].reset();
         }
         if (!s.sends[i] && sub.id < 0 && !sub.gaveUp && now >= sub.retryAt) Send(i);
-        // What was checked no longer needs the recording.
-        if (sub.status == "accepted" || sub.status == "refused") std::string().swap(sub.run);
     }
     if (!s.open) return;
     if (s.top && s.top->IsDone()) {
@@ -267,6 +269,10 @@ void SharedLeaderboard::Update() {
 }
 
 void SharedLeaderboard::FinishSending(double seconds) {
+#ifdef __EMSCRIPTEN__
+    // One thread: the browser answers only once this returns, and a page is not closed this way.
+    (void)seconds;
+#else
     State& s = S();
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     auto sending = [&] {
@@ -281,6 +287,7 @@ void SharedLeaderboard::FinishSending(double seconds) {
         Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+#endif
 }
 
 const SharedBoardView& SharedLeaderboard::View() {
