@@ -196,6 +196,8 @@ TEST_F(Replay, AReplayAppliesOnlyTheSettingsThatChangeTheRun) {
         "env XDG_DATA_HOME=" + Path("moved").string(),
         "env SPRINTWAY_ANALYTICS_FILE=" + Path("env-analytics.jsonl").string(),
         "env SPRINTWAY_ADS_NETWORK_FILLRATE=0",
+        // The player's volume is this machine's, not the run's.
+        "stored f settings.musicVolume 0.25",
     };
     std::string extra;
     for (auto& line : foreign)
@@ -216,7 +218,7 @@ TEST_F(Replay, AReplayAppliesOnlyTheSettingsThatChangeTheRun) {
     EXPECT_TRUE(fs::exists(Path("play-data") / "stored-values.db"))
         << "the store is where this command put it";
     for (const std::string& line : {std::string("set analytics.file=") + Path("analytics.jsonl").string(),
-                                    foreign[0], foreign[1], foreign[2]})
+                                    foreign[0], foreign[1], foreign[2], foreign[4]})
         EXPECT_NE(err.find("ignored \"" + line + "\""), std::string::npos) << line << "\n" << err;
     EXPECT_EQ(err.find("ignored \"set ads.network.fillRate"), std::string::npos) << err;
     EXPECT_EQ(err.find("ignored \"env SPRINTWAY_ADS_NETWORK_FILLRATE"), std::string::npos) << err;
