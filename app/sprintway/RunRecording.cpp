@@ -11,6 +11,7 @@
 
 #include "SprintwayVersion.h"
 #include "platform/core/Chars.h"
+#include "platform/core/DateTime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
@@ -63,8 +64,10 @@ bool ParseEvent(std::istringstream& in, const std::string& kind, RunRecording::E
                Number(e.b, f);
     if (kind == "f") return (in >> e.a) && (e.a == "0" || e.a == "1");
     if (kind == "c") {
+        // Within the calendar: a clock of a shared recording is read by the replay's date code.
+        static const long long kLast = platform::DateTime(9999, 12, 31, 23, 59, 59).TotalSeconds();
         long long seconds = 0;
-        return (in >> e.a) && Number(e.a, seconds) && seconds >= 0;
+        return (in >> e.a) && Number(e.a, seconds) && seconds >= 0 && seconds <= kLast;
     }
     if (kind == "w") {
         long status = 0;
