@@ -34,6 +34,7 @@
 #include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/SdkFrame.h"
 #include "platform/sdk/ads/AdOverlay.h"
+#include "platform/sdk/games/LeaderboardOverlay.h"
 #include "platform/sdk/games/SharedLeaderboard.h"
 #include "platform/store/StoreFlush.h"
 #include "platform/store/StoredValues.h"
@@ -256,7 +257,9 @@ int RunApp(int argc, char** argv) {
         }
     }
     script.SetTargetFinder([](std::string_view name, glm::vec2& centre) {
-        return platform::AdOverlay::FindTarget(name, centre) || platform::FindScreenTarget(name, centre);
+        return platform::AdOverlay::FindTarget(name, centre) ||
+               platform::LeaderboardOverlay::FindTarget(name, centre) ||
+               platform::FindScreenTarget(name, centre);
     });
     if (!options.road.empty())
         Controller::targetRunnerLevelType = options.road == "City"      ? RunnerLevelType::City

@@ -96,10 +96,10 @@ void Row(platform::UiDrawer& ui, const PixelRect& panel, float y, float size, co
 
 void Leaderboard(platform::UiDrawer& ui, const platform::LeaderboardOverlayState& board, float w, float h) {
     ui.DrawRect({0, 0, w, h}, Color(0, 0, 0, 0.6f));
-    float panelWidth = std::min(w * 0.9f, std::max(w * 0.5f, h * 0.95f));
-    PixelRect panel{(w - panelWidth) / 2, h * 0.06f, panelWidth, h * 0.88f};
+    const platform::LeaderboardLayout layout = platform::LeaderboardOverlay::Layout();
+    const PixelRect panel = Pixels(layout.panel);
     ui.DrawRoundedRect(panel, 16, Color(0.118f, 0.165f, 0.22f, 0.97f));  // #1E2A38
-    const float size = std::max(14.0f, h * 0.032f);
+    const float size = layout.textSize;
     const float inner = panel.width - size * 2;
     float y = panel.Top() - size * 1.9f;
     const std::string title = Language::Translate(TextMessage::boardTitle);
@@ -115,6 +115,19 @@ void Leaderboard(platform::UiDrawer& ui, const platform::LeaderboardOverlayState
     if (shared) {
         y -= size * 1.5f;
         Centered(ui, RoadName(view.road), w / 2, y, size, kAccent);
+        const TextMessage labels[3] = {TextMessage::boardAllTime, TextMessage::boardToday,
+                                       TextMessage::boardThisWeek};
+        for (int i = 0; i < 3 && !offline; ++i) {
+            const PixelRect tab = Pixels(layout.tabs[i]);
+            const bool on = view.period == platform::LeaderboardOverlay::kPeriods[i];
+            ui.DrawRoundedRect({tab.x + 3, tab.y, tab.width - 6, tab.height}, tab.height * 0.3f,
+                               on ? Color(1, 0.706f, 0, 0.9f) : Color(1, 1, 1, 0.08f));
+            std::string label = Language::Translate(labels[i]);
+            float labelSize = Fit(ui, label, size * 0.8f, tab.width - size);
+            Centered(ui, label, tab.x + tab.width / 2, tab.y + (tab.height - labelSize * 0.7f) / 2, labelSize,
+                     on ? Color(0.118f, 0.165f, 0.22f, 1) : Color(0.85f, 0.88f, 0.93f, 1));
+        }
+        if (!offline) y = layout.tabs[0].y;
     }
     if (offline) {
         y -= size * 1.4f;
@@ -134,7 +147,7 @@ void Leaderboard(platform::UiDrawer& ui, const platform::LeaderboardOverlayState
                                Color(1, 0.706f, 0, 0.16f));
         Row(ui, panel, y, size, fmt::format("{}.", row.rank), row.playerName, std::to_string(row.score),
             mine ? kAccent : Color::White());
-        y -= size * 1.5f;
+        y -= size * 1.4f;
     }
 
     // The player's own entry, kept apart at the bottom of the panel.

@@ -148,5 +148,8 @@ void RegisterTextMessageNames() {
         {"boardLoading", TextMessage::boardLoading},
         {"boardRefused", TextMessage::boardRefused},
         {"boardNoRank", TextMessage::boardNoRank},
+        {"boardAllTime", TextMessage::boardAllTime},
+        {"boardToday", TextMessage::boardToday},
+        {"boardThisWeek", TextMessage::boardThisWeek},
     });
 }

@@ -147,7 +147,10 @@ enum class TextMessage : int32_t {
     boardLoading = 140,
     boardRefused = 141,
     boardNoRank = 142,
+    boardAllTime = 143,
+    boardToday = 144,
+    boardThisWeek = 145,
 };
 
 // The highest id: a catalogue line past it is no text of the game. New ids go last, and move this.
-inline constexpr TextMessage kLastTextMessage = TextMessage::boardNoRank;
+inline constexpr TextMessage kLastTextMessage = TextMessage::boardThisWeek;

@@ -68,7 +68,7 @@ FakeLeaderboard::FakeLeaderboard() {
         int limit = req.has_param("limit") ? std::stoi(req.get_param_value("limit")) : 10;
         Json entries = Json::array();
         int rank = 0;
-        for (const Entry& e : Board(road)) {
+        for (const Entry& e : Board(road, req.get_param_value("period"))) {
             if (++rank > limit) break;
             entries.push_back({{"rank", rank}, {"name", e.name}, {"score", e.score}});
         }
@@ -110,9 +110,10 @@ FakeLeaderboard::~FakeLeaderboard() {
     thread_.join();
 }
 
-void FakeLeaderboard::AddEntry(const std::string& road, const std::string& name, long long score) {
+void FakeLeaderboard::AddEntry(const std::string& road, const std::string& name, long long score,
+                               const std::string& when) {
     std::lock_guard lock(mutex_);
-    entries_.push_back({road, name, score});
+    entries_.push_back({road, name, score, when});
 }
 
 void FakeLeaderboard::Settle(long id, const std::string& status, const std::string& reason) {
@@ -140,16 +141,20 @@ std::vector<FakeLeaderboard::Run> FakeLeaderboard::Runs() {
     return runs_;
 }
 
-std::vector<FakeLeaderboard::Entry> FakeLeaderboard::Board(const std::string& road) {
+std::vector<FakeLeaderboard::Entry> FakeLeaderboard::Board(const std::string& road,
+                                                           const std::string& period) {
+    auto counts = [&](const std::string& when) {
+        return period == "day" ? when == "day" : period == "week" ? when != "all" : true;
+    };
     std::map<std::string, long long> best;
     for (const Entry& e : entries_)
-        if (e.road == road) best[e.name] = std::max(best[e.name], e.score);
+        if (e.road == road && counts(e.when)) best[e.name] = std::max(best[e.name], e.score);
     for (const Run& run : runs_)
         if (run.road == road && run.status == "accepted")
             best[run.name] = std::max(best[run.name], run.score);
     std::vector<Entry> out;
     for (auto& [name, score] : best)
-        out.push_back({road, name, score});
+        out.push_back({road, name, score, period});
     std::stable_sort(out.begin(), out.end(),
                      [](const Entry& a, const Entry& b) { return a.score > b.score; });
     return out;

@@ -28,8 +28,10 @@ class FakeLeaderboard {
     FakeLeaderboard& operator=(const FakeLeaderboard&) = delete;
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-    // Another player's accepted best on a road.
-    void AddEntry(const std::string& road, const std::string& name, long long score);
+    // Another player's accepted best on a road, made `when` ("day": today, so it counts for the day,
+    // the week and all time; "week": earlier this week; "all": before). Accepted runs are today's.
+    void AddEntry(const std::string& road, const std::string& name, long long score,
+                  const std::string& when = "all");
     // Marks a run "accepted" or "refused".
     void Settle(long id, const std::string& status, const std::string& reason = {});
     // The next POST is answered with this status and error instead (0: taken as usual).
@@ -42,8 +44,10 @@ class FakeLeaderboard {
     struct Entry {
         std::string road, name;
         long long score;
+        std::string when;
     };
-    std::vector<Entry> Board(const std::string& road);  // best per name, highest first; lock held
+    // Best per name in the period, highest first; lock held.
+    std::vector<Entry> Board(const std::string& road, const std::string& period = "all");
 
     httplib::Server server_;
     std::thread thread_;

@@ -67,8 +67,8 @@ std::vector<std::pair<std::string, long long>> Rows() {
 TEST(SharedLeaderboard, AFinishedRunGoesToTheServerAndTheBoardShowsItCheckedThenRanked) {
     FakeLeaderboard server;
     server.AddEntry("City", "Boris", 900);
-    server.AddEntry("City", "Vera", 450);
-    server.AddEntry("City", "Gleb", 12);
+    server.AddEntry("City", "Vera", 450, "week");
+    server.AddEntry("City", "Gleb", 12, "day");
     server.AddEntry("Village", "Dana", 5000);  // another road's
     GameHarness game(BoardAt(server.Url()));
     StartSharing(game);
@@ -110,6 +110,23 @@ TEST(SharedLeaderboard, AFinishedRunGoesToTheServerAndTheBoardShowsItCheckedThen
     EXPECT_EQ(view.ownBest, score);
     EXPECT_EQ(view.ownRank, 3);
     EXPECT_EQ(::Rows(), (Rows{{"Boris", 900}, {"Vera", 450}, {"Ann", score}, {"Gleb", 12}}));
+
+    // The tabs switch the period and leave the screen up.
+    const struct {
+        int tab;
+        const char* period;
+        Rows rows;
+    } periods[] = {{1, "day", {{"Ann", score}, {"Gleb", 12}}},
+                   {2, "week", {{"Vera", 450}, {"Ann", score}, {"Gleb", 12}}},
+                   {0, "all", {{"Boris", 900}, {"Vera", 450}, {"Ann", score}, {"Gleb", 12}}}};
+    for (const auto& p : periods) {
+        SCOPED_TRACE(p.period);
+        game.Tap(LeaderboardOverlay::Layout().tabs[p.tab].Center());
+        ASSERT_TRUE(LeaderboardOverlay::State().visible);
+        EXPECT_EQ(view.period, p.period);
+        ASSERT_TRUE(game.StepUntil([&] { return view.loaded; }, 60 * 60));
+        EXPECT_EQ(::Rows(), p.rows);
+    }
 }
 
 TEST(SharedLeaderboard, ARunTheServerRefusesIsSaidSoAndNotSentAgain) {

@@ -29,6 +29,7 @@ struct State {
     std::string name;
     bool open = false;
     Request top, own;
+    std::string topPeriod;  // what `top` asked for
     double nextFetch = 0;
 };
 
@@ -140,10 +141,12 @@ void Polled(size_t i) {
     s.nextFetch = 0;  // the board may have changed
 }
 
-void TookTop(const WebRequest& r) {
+void TookTop(const WebRequest& r, const std::string& period) {
     SharedBoardView& v = S().view;
     NoteReach(r);
     Json j = Parse(r);
+    // An answer for a period the player has left since is not shown.
+    if (period != v.period) return;
     if (!r.Error().empty() || !j.contains("entries") || !j["entries"].is_array()) return;
     v.rows.clear();
     for (const Json& e : j["entries"]) {
@@ -228,6 +231,20 @@ void SharedLeaderboard::Open(std::string road, std::string name) {
     s.nextFetch = 0;
 }
 
+void SharedLeaderboard::ShowPeriod(std::string period) {
+    State& s = S();
+    if (!s.open || period == s.view.period) return;
+    if (period != "all" && period != "day" && period != "week") return;
+    s.view.period = std::move(period);
+    s.view.rows.clear();
+    s.view.loaded = false;
+    if (s.top) s.top->Abort();
+    s.top.reset();
+    if (s.own) s.own->Abort();
+    s.own.reset();
+    s.nextFetch = 0;
+}
+
 void SharedLeaderboard::Update() {
     State& s = S();
     if (s.submissions.empty() && !s.open) return;
@@ -247,7 +264,7 @@ void SharedLeaderboard::Update() {
     }
     if (!s.open) return;
     if (s.top && s.top->IsDone()) {
-        TookTop(*s.top);
+        TookTop(*s.top, s.topPeriod);
         s.top.reset();
     }
     if (s.own && s.own->IsDone()) {
@@ -260,7 +277,8 @@ void SharedLeaderboard::Update() {
     // Asked again only while something can still change: a run being checked, or no answer yet.
     bool settled = s.view.loaded && !s.view.unreachable && LocalPending() == 0 && s.view.pending == 0;
     if (settled && s.nextFetch > 0) return;
-    s.top = Fetch(fmt::format("/v1/top?road={}&period=all&limit={}", Query(s.view.road), kRows));
+    s.topPeriod = s.view.period;
+    s.top = Fetch(fmt::format("/v1/top?road={}&period={}&limit={}", Query(s.view.road), s.topPeriod, kRows));
     s.own = Fetch(fmt::format("/v1/player?road={}&name={}", Query(s.view.road), Query(s.name)));
     for (size_t i = 0; i < s.submissions.size(); ++i)
         if (s.submissions[i].id >= 0 && s.submissions[i].status == "pending" && !s.polls[i])

@@ -16,8 +16,9 @@ namespace platform {
 
 struct SharedBoardView {
     std::string road;
-    bool loaded = false;       // the road's top has arrived at least once since the screen opened
-    bool unreachable = false;  // the last request got no answer from the server
+    std::string period = "all";  // "all", "day" or "week": whose top the rows are
+    bool loaded = false;         // the road's top has arrived at least once since the screen opened
+    bool unreachable = false;    // the last request got no answer from the server
     std::vector<LeaderboardRow> rows;
     // The player's own entry: the best accepted score and its rank, if any, and runs being checked.
     bool ownKnown = false;
@@ -56,6 +57,8 @@ class SharedLeaderboard {
     static void Submit(std::string road, std::string name, std::int64_t score, std::string run);
     // The leaderboard screen opened on this road for this player: fetch what it shows.
     static void Open(std::string road, std::string name);
+    // Switches the open screen's top to another period; the player's own entry stays all time.
+    static void ShowPeriod(std::string period);
     // Called by the frame loop: sends what is due, takes in what arrived.
     static void Update();
     // At quit, after the last frame: gives runs still being sent up to `seconds` to reach the server,
