@@ -292,6 +292,8 @@ int RunApp(int argc, char** argv) {
             start.environment = SettingsEnvironment();
             for (auto& [key, value] : platform::StoredValues::Current().Entries())
                 if (RunRecording::StoredKeyChangesTheRun(key)) start.stored.emplace_back(key, value);
+            // The session goes to a server: what a replay would ignore (paths, addresses) stays here.
+            if (shareRuns) start.DropWhatDoesNotChangeTheRun();
             if (!recorder.Open(recordPath, start, error)) {
                 std::fprintf(stderr, "sprintway: %s\n", error.c_str());
                 code = 2;

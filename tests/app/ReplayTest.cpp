@@ -429,6 +429,8 @@ TEST_F(Replay, EachRunOfASessionGoesToTheSharedBoardAndReplaysToItsScore) {
         EXPECT_EQ(runs[i].road, "City");
         EXPECT_EQ(runs[i].name, "Ann");
         EXPECT_TRUE(session.starts_with(runs[i].run)) << "the session as it stood at that game over";
+        EXPECT_EQ(runs[i].run.find("leaderboard.url"), std::string::npos) << "no address leaves the machine";
+        EXPECT_NE(runs[i].run.find("\nset ads.network.offline=true\n"), std::string::npos);
         std::ofstream(Path("sent.rec")) << runs[i].run;
         fs::remove_all(Path("check-data"));
         ASSERT_EQ(Run({"--replay", Path("sent.rec").string(), "--trace", Path("checked.jsonl").string(),
