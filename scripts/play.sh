@@ -15,8 +15,9 @@ server_pid=""
 server_log=$(mktemp)
 board_pids=()
 stop_server() {
+  # A server ended by the signal is no failure of the game: its code is the script's.
   for pid in "${board_pids[@]}" $server_pid; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    { kill "$pid" && wait "$pid"; } 2>/dev/null || true
   done
   rm -f "$server_log"
   return 0
