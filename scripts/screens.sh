@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates docs/screens/: every screen of the game at 1280x720 and at 800x480, each drawn by the
 # release build in a real window under Xvfb (software GL) from scripted input at the fixed frame time,
-# and the shop, the game over and the settings again in Russian and Polish (shop-ru-1280x720.png).
+# and the shop, the game over, the settings and the shared board again in Russian and Polish
+# (shop-ru-1280x720.png).
 # Names given (scripts/screens.sh shop-ru settings) draw only those screens.
 # A run with a power-up is found first headless: the bot plays until the trace shows one active, and
 # the window then stops a moment later on the same frame-for-frame run.
@@ -26,6 +27,11 @@ port = 18089
 clock = subprocess.Popen([server, "--port", str(port), "--fixed-time", "2026-12-24T12:00:00"],
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 atexit.register(clock.terminate)
+# The shared board's screen, with players of a stand-in server.
+board_port = 18090
+board = subprocess.Popen([sys.executable, "scripts/leaderboard-standin.py", str(board_port)],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+atexit.register(board.terminate)
 time.sleep(0.5)
 
 def game(args, data):
@@ -74,6 +80,8 @@ SHOTS = [
     ("main-menu", ["--scene", "Preload"], 150, None),
     ("settings", ["--scene", "mainmenu"], 110, ["60 click ButtonSettings"]),
     ("story-map", ["--scene", "map"], 120, None),
+    ("leaderboard", ["--scene", "Game_Runner", "--set", "games.playerName=Ann", "--set",
+                     f"leaderboard.url=http://127.0.0.1:{board_port}/"], 200, ["120 click RatingInMenu"]),
 ]
 for road in ["City", "Village", "Hutor"]:
     if wanted("run-" + road.lower()):
@@ -83,7 +91,7 @@ SHOTS = [shot + ("en_US.UTF-8",) for shot in SHOTS]
 # The longest translations, through the device's language.
 for code, locale in [("ru", "ru_RU.UTF-8"), ("pl", "pl_PL.UTF-8")]:
     SHOTS += [(f"{name}-{code}", args, frames, lines, locale)
-              for name, args, frames, lines, _ in SHOTS[:] if name in ("shop", "game-over", "settings")]
+              for name, args, frames, lines, _ in SHOTS[:] if name in ("shop", "game-over", "settings", "leaderboard")]
 
 failed = False
 for name, args, frames, lines, locale in [shot for shot in SHOTS if wanted(shot[0])]:

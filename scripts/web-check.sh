@@ -53,7 +53,9 @@ run play-dw web --replay "$out/d.rec" --trace "$out/play-dw.trace" || failed=1
 run play-wd desktop --replay "$out/w.rec" --trace "$out/play-wd.trace" || failed=1
 same rec-d.trace play-dw.trace || failed=1
 same rec-w.trace play-wd.trace || failed=1
-same d.rec w.rec || failed=1
+# The clock readings are each run's own moment, and the checksums run over them.
+for r in d w; do sed -E 's/ c [0-9]+//g; s/ #[0-9a-f]{8}$//' "$out/$r.rec" >"$out/$r.rec.bare"; done
+same d.rec.bare w.rec.bare || failed=1
 
 # Another version's recording, and a damaged one: refused, with the reason, by both.
 sed 's/^version .*/version 0000000/' "$out/d.rec" >"$out/other.rec"

@@ -3,22 +3,27 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "app/sprintway/AssetsFolder.h"
 #include "app/sprintway/InputRecorder.h"
 #include "app/sprintway/Modules.h"
 #include "app/sprintway/Options.h"
 #include "app/sprintway/RunRecording.h"
+#include "app/sprintway/RunSubmitter.h"
 #include "game/bot/RunnerBot.h"
 #include "game/debug/RunTrace.h"
 #include "game/flow/Controller.h"
 #include "game/settings/GameSettings.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HostLoop.h"
 #include "platform/core/LoadContext.h"
@@ -26,8 +31,12 @@
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputScript.h"
+#include "platform/sdk/BuildSettingKeys.h"
+#include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/SdkFrame.h"
 #include "platform/sdk/ads/AdOverlay.h"
+#include "platform/sdk/games/LeaderboardOverlay.h"
+#include "platform/sdk/games/SharedLeaderboard.h"
 #include "platform/store/StoreFlush.h"
 #include "platform/store/StoredValues.h"
 #include "platform/ui/RichText.h"
@@ -67,6 +76,8 @@ struct Session {
     size_t replayed = 0;
     int code = 0;
     bool engineStarted = true;  // a first scene that a stop cut short is not the run's failure
+    bool shareRuns = false;     // each game over goes to the shared board, with the session so far
+    std::string recordPath;
 
     bool HeadlessFrame();
     bool ReplayFrame();
@@ -99,6 +110,8 @@ bool Session::ReplayFrame() {
     if (platform::Device::QuitRequested()) return false;
     if (options.frames >= 0 && long(engine->TimeData().frameCount) >= options.frames) return false;
     const RunRecording::Frame& next = recording.frames[replayed++];
+    for (const RunRecording::Event& e : next.events)
+        if (e.kind == "f") engine->SetFocus(e.a == "1");
     RunRecording::Queue(next);
     engine->Step(next.dt);
     trace.Write();
@@ -158,6 +171,44 @@ void TakeStart(RunRecording& recording, Options& options) {
         if (RunRecording::SetsARunSetting(name)) unsetenv(name.c_str());
     for (auto& [name, value] : recording.environment)
         setenv(name.c_str(), value.c_str(), 1);
+}
+
+// The run's stored values as the recorded session found them. Keys of other kinds (volumes, the
+// window) stay this folder's. A recording of an older build has none: it goes from what is here.
+void StartFromRecordedStore(const RunRecording& recording) {
+    if (!recording.checked) return;
+    platform::Store& store = platform::StoredValues::Current();
+    for (auto& [key, value] : store.Entries())
+        if (RunRecording::StoredKeyChangesTheRun(key)) store.DeleteKey(key);
+    for (auto& [key, value] : recording.stored) {
+        switch (value.kind) {
+            case platform::StoredKind::Int:
+                store.SetInt(key, value.intValue);
+                break;
+            case platform::StoredKind::Float:
+                store.SetFloat(key, value.floatValue);
+                break;
+            case platform::StoredKind::String:
+                store.SetString(key, value.stringValue);
+                break;
+        }
+    }
+}
+
+// The local clock reads what it read in the recorded run, in the same order; past the last reading
+// it stands still there (or, for a recording without any, is the device's).
+void ReplayTheClock(const RunRecording& recording) {
+    auto readings = std::make_shared<std::vector<long long>>();
+    for (const RunRecording::Frame& frame : recording.frames)
+        for (const RunRecording::Event& e : frame.events)
+            if (e.kind == "c") readings->push_back(std::stoll(e.a));
+    if (readings->empty()) return;
+    auto next = std::make_shared<size_t>(0);
+    platform::DateTime::SetClock([readings, next] {
+        long long seconds = (*readings)[std::min(*next, readings->size() - 1)];
+        ++*next;
+        return platform::DateTime::FromTotalSeconds(seconds);
+    });
 }
 
 // A stop asked for from outside ends the frame loop as closing the window does, so the game ends its
@@ -232,6 +283,13 @@ int RunApp(int argc, char** argv) {
         std::fprintf(stderr, "sprintway: %s\n", error.c_str());
         return 2;
     }
+    // A replay checks a run; it sends none, and shows no board but this machine's.
+    if (!options.replay.empty()) platform::BuildSettings::Set(platform::settings::kLeaderboardUrl, "");
+    // The shared board takes runs with their recording: the session is recorded whenever one is set.
+    session->shareRuns = options.replay.empty() && platform::SharedLeaderboard::Enabled();
+    session->recordPath = options.record;
+    if (session->shareRuns && session->recordPath.empty())
+        session->recordPath = (platform::Device::DataFolder() / "session.rec").string();
 
     platform::InputScript& script = session->script;
     if (!options.inputScript.empty() && !script.LoadFile(options.inputScript, error)) {
@@ -240,6 +298,7 @@ int RunApp(int argc, char** argv) {
     }
 
     platform::StoredValues::Open(platform::Device::DataFolder() / "stored-values.db");
+    if (!options.replay.empty()) StartFromRecordedStore(recording);
     RegisterModules();
     // The window opens as the player left it, unless this command line says otherwise; headless runs,
     // replays and captures keep the size they were given, so they repeat.
@@ -253,7 +312,9 @@ int RunApp(int argc, char** argv) {
         }
     }
     script.SetTargetFinder([](std::string_view name, glm::vec2& centre) {
-        return platform::AdOverlay::FindTarget(name, centre) || platform::FindScreenTarget(name, centre);
+        return platform::AdOverlay::FindTarget(name, centre) ||
+               platform::LeaderboardOverlay::FindTarget(name, centre) ||
+               platform::FindScreenTarget(name, centre);
     });
     if (!options.road.empty())
         Controller::targetRunnerLevelType = options.road == "City"      ? RunnerLevelType::City
@@ -274,7 +335,7 @@ int RunApp(int argc, char** argv) {
     InputRecorder& recorder = engine.System<InputRecorder>();
     session->recorder = &recorder;
     int& code = session->code;
-    if (!options.record.empty()) {
+    if (!session->recordPath.empty()) {
         RunRecording start;
         start.seed = options.seed;
         start.scene = options.scene;
@@ -284,11 +345,22 @@ int RunApp(int argc, char** argv) {
         start.settings = options.settings;
         start.bot = options.bot;
         start.environment = SettingsEnvironment();
-        if (!recorder.Open(options.record, start, error)) {
+        for (auto& [key, value] : platform::StoredValues::Current().Entries())
+            if (RunRecording::StoredKeyChangesTheRun(key)) start.stored.emplace_back(key, value);
+        // The session goes to a server: what a replay would ignore (paths, addresses) stays here.
+        if (session->shareRuns) start.DropWhatDoesNotChangeTheRun();
+        if (!recorder.Open(session->recordPath, start, error)) {
             std::fprintf(stderr, "sprintway: %s\n", error.c_str());
             code = 2;
         }
     }
+    if (session->shareRuns && code == 0)
+        engine.System<RunSubmitter>().Watch([recordPath = session->recordPath] {
+            std::ifstream file(recordPath, std::ios::binary);
+            std::ostringstream text;
+            text << file.rdbuf();
+            return text.str();
+        });
     engine.System<platform::StoreFlush>();
     engine.System<platform::SdkFrame>();
     platform::HostPace pace = platform::HostPace::Batch;
@@ -300,6 +372,8 @@ int RunApp(int argc, char** argv) {
         return session->Finish();
     } else if (!options.replay.empty()) {
         if (options.bot) RunnerBot::Create();
+        platform::WebRequest::SetReplaying(true);
+        ReplayTheClock(session->recording);
         session->mode = Session::Mode::Replay;
     } else if (RunnerBot* bot = options.bot ? RunnerBot::Create() : nullptr; options.headless) {
         session->bot = bot;  // a headless run ends with the bot's account
@@ -330,8 +404,10 @@ int Session::Finish() {
                          failed);
             code = 1;
         }
+        if (shareRuns) platform::SharedLeaderboard::FinishSending(3.0);
         engine->Quit();
         engine.reset();
+        platform::DateTime::SetClock(nullptr);
     }
     platform::WebRequest::ShutDown();
     platform::StoredValues::Close();

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/web/WebRequest.h"
 
 namespace sprintway {
 namespace {
@@ -34,14 +36,32 @@ void Edges(bool pressed, bool held, bool released, Add add) {
 }  // namespace
 
 InputRecorder::~InputRecorder() {
-    if (file_) std::fclose(file_);
+    if (file_) {
+        std::fclose(file_);
+        platform::WebRequest::SetAnswerListener(nullptr);
+        platform::DateTime::SetClock(nullptr);
+    }
 }
 
 bool InputRecorder::Open(const std::string& path, const RunRecording& start, std::string& error) {
     file_ = std::fopen(path.c_str(), "w");
     path_ = path;
     if (!file_) return error = path + ": cannot be written: " + std::strerror(errno), false;
-    if (!Put(start.Header())) return error = error_, false;
+    std::string header = start.Header();
+    if (!Put(header)) return error = error_, false;
+    sum_ = RunRecording::Checksum(RunRecording::kChecksumStart, header);
+    platform::DateTime::SetClock([this] {
+        platform::DateTime now = platform::DateTime::DeviceNow();
+        RunRecording::Event e;
+        e.kind = "c";
+        e.a = std::to_string(now.TotalSeconds());
+        clockReads_.push_back(std::move(e));
+        return now;
+    });
+    platform::WebRequest::SetAnswerListener([this](int index, const platform::WebRequest::Answer& answer) {
+        answers_.push_back({"w", std::to_string(index), std::to_string(answer.status),
+                            RunRecording::Escape(answer.error), RunRecording::Escape(answer.body)});
+    });
     width_ = start.width;
     height_ = start.height;
     return true;
@@ -61,14 +81,32 @@ void InputRecorder::FrameBegin() {
     // The step's own frame time, unless the engine clipped it: then what the real clock moved by.
     float dt = t.unscaledDeltaTime < t.maxDeltaTime ? t.unscaledDeltaTime : float(t.realTime - lastRealTime_);
     lastRealTime_ = t.realTime;
-    Put(RunRecording::FrameLine(Capture(dt)));
+    RunRecording::Frame frame = Capture(dt);
+    // Leaving the window pauses a run: the window's focus is input too.
+    if (engine_.Focused() != focused_) {
+        focused_ = engine_.Focused();
+        RunRecording::Event e;
+        e.kind = "f";
+        e.a = focused_ ? "1" : "0";
+        frame.events.push_back(std::move(e));
+    }
+    for (auto* list : {&clockReads_, &answers_}) {
+        for (RunRecording::Event& e : *list)
+            frame.events.push_back(std::move(e));
+        list->clear();
+    }
+    Put(RunRecording::FrameLine(frame, sum_));
 }
 
 RunRecording::Frame InputRecorder::Capture(float dt) {
     RunRecording::Frame frame;
     frame.dt = dt;
     auto add = [&](const char* kind, std::string a, std::string b = {}) {
-        frame.events.push_back({kind, std::move(a), std::move(b)});
+        RunRecording::Event e;
+        e.kind = kind;
+        e.a = std::move(a);
+        e.b = std::move(b);
+        frame.events.push_back(std::move(e));
     };
     int w = platform::Device::ScreenWidth(), h = platform::Device::ScreenHeight();
     if (w != width_ || h != height_) add("s", std::to_string(w), std::to_string(h));

@@ -1,11 +1,13 @@
 // Records a run as it plays, windowed or headless: at the start of each frame, once that frame's input
 // is applied, it writes the frame time and the input changes a replay must queue to see the same
 // frame. It reads what the frame sees, not where it came from, so the window, an input script and the
-// bot are all caught alike.
+// bot are all caught alike; the answers of the run's web requests go on the line of the frame whose
+// hand-off delivered them.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -39,6 +41,12 @@ class InputRecorder : public platform::EngineSystem {
   private:
     platform::Engine& engine_;
     std::FILE* file_ = nullptr;
+    uint32_t sum_ = RunRecording::kChecksumStart;
+    bool focused_ = true;  // as the engine starts
+    // The network's answers handed over since the last frame line.
+    std::vector<RunRecording::Event> answers_;
+    // The local clock as the frame before read it.
+    std::vector<RunRecording::Event> clockReads_;
     double lastRealTime_ = 0;
     glm::vec2 pointer_{0};
     glm::vec2 stick_{0};

@@ -1,14 +1,19 @@
 #include "app/sprintway/SdkOverlays.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "game/lang/Language.h"
+#include "game/lang/TextMessage.h"
 #include "platform/frontend/Graphics.h"
 #include "platform/frontend/UiDrawer.h"
 #include "platform/frontend/WindowMetrics.h"
 #include "platform/sdk/ads/AdOverlay.h"
+#include "platform/sdk/games/GamesServices.h"
 #include "platform/sdk/games/LeaderboardOverlay.h"
+#include "platform/sdk/games/SharedLeaderboard.h"
 
 namespace sprintway {
 namespace {
@@ -58,23 +63,119 @@ void Banner(platform::UiDrawer& ui, const platform::BannerOverlay& banner) {
              Color(0.3f, 0.3f, 0.3f, 1));
 }
 
+// The size at which a line fits `width`, from `size` down.
+float Fit(platform::UiDrawer& ui, const std::string& text, float size, float width) {
+    float measured = ui.GetFont().MeasureLine(text, size);
+    return measured > width ? size * width / measured : size;
+}
+
+void FittedCentred(platform::UiDrawer& ui, const std::string& text, float cx, float baseline, float size,
+                   float width, Color color) {
+    Centered(ui, text, cx, baseline, Fit(ui, text, size, width), color);
+}
+
+std::string RoadName(const std::string& road) {
+    if (road == "Village") return Language::Translate(TextMessage::roadVillage);
+    if (road == "Hutor") return Language::Translate(TextMessage::roadHutor);
+    return Language::Translate(TextMessage::roadCity);
+}
+
+const Color kAccent(1, 0.706f, 0, 1);          // #FFB400
+const Color kMuted(0.478f, 0.529f, 0.58f, 1);  // #7A8794
+const Color kRank(0.7f, 0.8f, 1, 1);
+
+// One row: rank, name (cut to the room left), score on the right.
+void Row(platform::UiDrawer& ui, const PixelRect& panel, float y, float size, const std::string& rank,
+         const std::string& name, const std::string& score, Color nameColor) {
+    ui.DrawText(rank, panel.x + size, y, size, kRank);
+    float scoreWidth = ui.GetFont().MeasureLine(score, size);
+    float room = panel.width - size * 5 - scoreWidth;
+    ui.DrawText(name, panel.x + size * 3.2f, y, Fit(ui, name, size, room), nameColor);
+    ui.DrawText(score, panel.Right() - size - scoreWidth, y, size, Color(1, 0.85f, 0.3f, 1));
+}
+
 void Leaderboard(platform::UiDrawer& ui, const platform::LeaderboardOverlayState& board, float w, float h) {
     ui.DrawRect({0, 0, w, h}, Color(0, 0, 0, 0.6f));
-    PixelRect panel{w * 0.25f, h * 0.1f, w * 0.5f, h * 0.8f};
-    ui.DrawRoundedRect(panel, 16, Color(0.12f, 0.16f, 0.24f, 0.98f));
-    float size = std::max(16.0f, h * 0.035f);
-    Centered(ui, "Best scores", w / 2, panel.Top() - size * 1.6f, size * 1.3f, Color::White());
-    float y = panel.Top() - size * 3.4f;
-    for (const auto& row : board.rows) {
-        ui.DrawText(fmt::format("{}.", row.rank), panel.x + size, y, size, Color(0.7f, 0.8f, 1, 1));
-        ui.DrawText(row.playerName, panel.x + size * 3, y, size, Color::White());
-        std::string score = std::to_string(row.score);
-        float sw = ui.GetFont().MeasureLine(score, size);
-        ui.DrawText(score, panel.Right() - size - sw, y, size, Color(1, 0.85f, 0.3f, 1));
+    const platform::LeaderboardLayout layout = platform::LeaderboardOverlay::Layout();
+    const PixelRect panel = Pixels(layout.panel);
+    ui.DrawRoundedRect(panel, 16, Color(0.118f, 0.165f, 0.22f, 0.97f));  // #1E2A38
+    const float size = layout.textSize;
+    const float inner = panel.width - size * 2;
+    float y = panel.Top() - size * 1.9f;
+    const std::string title = Language::Translate(TextMessage::boardTitle);
+    const float titleSize = Fit(ui, title, size * 1.35f, inner);
+    ui.DrawRun(title, w / 2 - ui.GetFont().MeasureLine(title, titleSize) / 2, y, titleSize, Color::White(),
+               true);
+
+    const bool shared = platform::SharedLeaderboard::Enabled();
+    const platform::SharedBoardView& view = platform::SharedLeaderboard::View();
+    const std::string me = platform::GamesServices::Player().Name();
+    const bool offline = shared && view.unreachable;
+    const std::vector<platform::LeaderboardRow>& rows = shared && !offline ? view.rows : board.rows;
+    if (shared) {
         y -= size * 1.5f;
+        Centered(ui, RoadName(view.road), w / 2, y, size, kAccent);
+        const TextMessage labels[3] = {TextMessage::boardAllTime, TextMessage::boardToday,
+                                       TextMessage::boardThisWeek};
+        for (int i = 0; i < 3 && !offline; ++i) {
+            const PixelRect tab = Pixels(layout.tabs[i]);
+            const bool on = view.period == platform::LeaderboardOverlay::kPeriods[i];
+            ui.DrawRoundedRect({tab.x + 3, tab.y, tab.width - 6, tab.height}, tab.height * 0.3f,
+                               on ? Color(1, 0.706f, 0, 0.9f) : Color(1, 1, 1, 0.08f));
+            std::string label = Language::Translate(labels[i]);
+            float labelSize = Fit(ui, label, size * 0.8f, tab.width - size);
+            Centered(ui, label, tab.x + tab.width / 2, tab.y + (tab.height - labelSize * 0.7f) / 2, labelSize,
+                     on ? Color(0.118f, 0.165f, 0.22f, 1) : Color(0.85f, 0.88f, 0.93f, 1));
+        }
+        if (!offline) y = layout.tabs[0].y;
     }
-    if (board.rows.empty()) Centered(ui, "No scores yet", w / 2, y, size, Color(0.7f, 0.7f, 0.7f, 1));
-    Centered(ui, "Tap to close", w / 2, panel.y + size, size * 0.8f, Color(0.6f, 0.65f, 0.75f, 1));
+    if (offline) {
+        y -= size * 1.4f;
+        FittedCentred(ui, Language::Translate(TextMessage::boardOffline), w / 2, y, size * 0.8f, inner,
+                      Color(1, 0.6f, 0.45f, 1));
+    }
+    y -= size * 1.9f;
+    if (shared && !offline && !view.loaded) {
+        Centered(ui, Language::Translate(TextMessage::boardLoading), w / 2, y, size, kMuted);
+    } else if (rows.empty()) {
+        Centered(ui, Language::Translate(TextMessage::boardEmpty), w / 2, y, size, kMuted);
+    }
+    for (const auto& row : rows) {
+        const bool mine = row.playerName == me;
+        if (mine)
+            ui.DrawRoundedRect({panel.x + size * 0.5f, y - size * 0.45f, panel.width - size, size * 1.45f}, 6,
+                               Color(1, 0.706f, 0, 0.16f));
+        Row(ui, panel, y, size, fmt::format("{}.", row.rank), row.playerName, std::to_string(row.score),
+            mine ? kAccent : Color::White());
+        y -= size * 1.4f;
+    }
+
+    // The player's own entry, kept apart at the bottom of the panel.
+    if (shared && !offline && view.ownKnown) {
+        float own = panel.y + size * 3.6f;
+        ui.DrawRect({panel.x + size, own + size * 1.5f, panel.width - size * 2, 2}, Color(1, 1, 1, 0.15f));
+        std::string you = Language::Translate(TextMessage::boardYou);
+        if (view.hasBest)
+            Row(ui, panel, own, size, view.ownRank > 0 ? fmt::format("{}.", view.ownRank) : "",
+                you + " · " + me, std::to_string(view.ownBest), kAccent);
+        else
+            Row(ui, panel, own, size, "", you + " · " + me, "", kAccent);
+        std::string status;
+        Color statusColor = kMuted;
+        if (view.pending > 0) {
+            status = Language::Translate(TextMessage::boardChecking);
+            statusColor = Color(0.55f, 0.85f, 1, 1);
+        } else if (view.lastRefused) {
+            status = Language::Translate(TextMessage::boardRefused);
+            statusColor = Color(1, 0.6f, 0.45f, 1);
+        } else if (!view.hasBest) {
+            status = Language::Translate(TextMessage::boardNoRank);
+        }
+        if (!status.empty())
+            FittedCentred(ui, status, w / 2, own - size * 1.15f, size * 0.8f, inner, statusColor);
+    }
+    FittedCentred(ui, Language::Translate(TextMessage::boardTapToClose), w / 2, panel.y + size * 0.9f,
+                  size * 0.75f, inner, Color(0.6f, 0.65f, 0.75f, 1));
 }
 
 }  // namespace

@@ -140,5 +140,17 @@ void RegisterTextMessageNames() {
         {"monthDecember", TextMessage::monthDecember},
         {"longDate", TextMessage::longDate},
         {"turnYourPhone", TextMessage::turnYourPhone},
+        {"boardTitle", TextMessage::boardTitle},
+        {"boardEmpty", TextMessage::boardEmpty},
+        {"boardTapToClose", TextMessage::boardTapToClose},
+        {"boardYou", TextMessage::boardYou},
+        {"boardChecking", TextMessage::boardChecking},
+        {"boardOffline", TextMessage::boardOffline},
+        {"boardLoading", TextMessage::boardLoading},
+        {"boardRefused", TextMessage::boardRefused},
+        {"boardNoRank", TextMessage::boardNoRank},
+        {"boardAllTime", TextMessage::boardAllTime},
+        {"boardToday", TextMessage::boardToday},
+        {"boardThisWeek", TextMessage::boardThisWeek},
     });
 }

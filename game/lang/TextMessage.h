@@ -139,7 +139,19 @@ enum class TextMessage : int32_t {
     monthDecember = 132,
     longDate = 133,
     turnYourPhone = 134,
+    boardTitle = 135,
+    boardEmpty = 136,
+    boardTapToClose = 137,
+    boardYou = 138,
+    boardChecking = 139,
+    boardOffline = 140,
+    boardLoading = 141,
+    boardRefused = 142,
+    boardNoRank = 143,
+    boardAllTime = 144,
+    boardToday = 145,
+    boardThisWeek = 146,
 };
 
 // The highest id: a catalogue line past it is no text of the game. New ids go last, and move this.
-inline constexpr TextMessage kLastTextMessage = TextMessage::turnYourPhone;
+inline constexpr TextMessage kLastTextMessage = TextMessage::boardThisWeek;

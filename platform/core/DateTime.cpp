@@ -71,7 +71,19 @@ DateTime DateTime::FromTotalSeconds(int64_t s) {
     return {y, m, d, int(rest / 3600), int(rest / 60 % 60), int(rest % 60)};
 }
 
+namespace {
+std::function<DateTime()> localClock;
+}
+
 DateTime DateTime::Now() {
+    return localClock ? localClock() : DeviceNow();
+}
+
+void DateTime::SetClock(std::function<DateTime()> clock) {
+    localClock = std::move(clock);
+}
+
+DateTime DateTime::DeviceNow() {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);

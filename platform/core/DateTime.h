@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,11 @@ class DateTime {
     DateTime() = default;  // 1 January of year 1, 00:00:00: "no time known yet"
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
-    static DateTime Now();  // the device's local clock
+    static DateTime Now();  // the local clock: the device's, unless another is set
+    static DateTime DeviceNow();
+    // A run's recording reads the clock through this, and its replay answers from the recording;
+    // empty: the device's again. Frame thread only.
+    static void SetClock(std::function<DateTime()> clock);
     static DateTime MinValue() { return {}; }
     // Exactly "MM/dd/yyyy hh:mm:ss tt" and nothing else; false with a message on any deviation.
     static bool ParseServerTime(std::string_view text, DateTime& out, std::string& error);

@@ -26,6 +26,8 @@ inline constexpr const char* kLeaderboardId = "games.leaderboardId";
 inline constexpr const char* kSignInSucceeds = "games.signInSucceeds";
 inline constexpr const char* kPlayerName = "games.playerName";
 inline constexpr const char* kLeaderboardDatabase = "games.database";
+// The shared leaderboard server ("http://host:port/"); empty: the local table only.
+inline constexpr const char* kLeaderboardUrl = "leaderboard.url";
 
 // The server clock and the promoted app.
 inline constexpr const char* kServerTimeUrl = "serverTime.url";

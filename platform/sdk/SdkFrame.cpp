@@ -8,6 +8,7 @@
 #include "platform/sdk/ads/AdNetwork.h"
 #include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/games/LeaderboardOverlay.h"
+#include "platform/sdk/games/SharedLeaderboard.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ void SdkFrame::FrameBegin() {
     AdNetwork::Advance(dt);
     AdOverlay::Update(dt);
     LeaderboardOverlay::Update();
+    SharedLeaderboard::Update();
     // Nothing under a full-screen ad or the leaderboard hears the player this frame.
     if (SdkOverlayBlocksInput()) Input::Swallow();
 }

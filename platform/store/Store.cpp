@@ -1,5 +1,6 @@
 #include "platform/store/Store.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "platform/core/Log.h"
@@ -108,6 +109,14 @@ void Store::DeleteKey(std::string_view key) {
         entry.dirty = true;
         dirty_.push_back(&*it);
     }
+}
+
+std::vector<std::pair<std::string, StoredValue>> Store::Entries() const {
+    std::vector<std::pair<std::string, StoredValue>> out;
+    for (const auto& [key, entry] : values_)
+        if (entry.present) out.emplace_back(key, entry.value);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
 }
 
 void Store::DeleteAll() {

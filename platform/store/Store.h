@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/store/StoreFile.h"
@@ -42,6 +43,8 @@ class Store {
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Every present key with its value, in key order (so what is built from it repeats).
+    std::vector<std::pair<std::string, StoredValue>> Entries() const;
 
     // Writes the keys changed since the last flush, in one transaction; does nothing at all when none
     // changed. The frame loop calls it at the end of every frame. After a failed write (logged) the

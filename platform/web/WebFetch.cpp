@@ -103,7 +103,22 @@ WebResult FetchWeb(httplib::Client& client, WebJob& job) {
     // Ask for the body as it is: with a streaming receiver the library hands over compressed bytes
     // undecoded, and a server-time body must arrive byte for byte.
     httplib::Headers headers{{"Accept-Encoding", "identity"}};
-    httplib::Result result = client.Get(job.url.target, headers, onResponse, onBody);
+    httplib::Result result{nullptr, httplib::Error::Unknown};
+    if (job.method == "GET") {
+        result = client.Get(job.url.target, headers, onResponse, onBody);
+    } else {
+        httplib::Request request;
+        request.method = job.method;
+        request.path = job.url.target;
+        request.headers = headers;
+        request.body = job.body;
+        if (!job.contentType.empty()) request.set_header("Content-Type", job.contentType);
+        request.response_handler = onResponse;
+        request.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+            return onBody(data, size);
+        };
+        result = client.send(request);
+    }
     if (!result) {
         out.body.clear();
         if (!stop.empty()) {

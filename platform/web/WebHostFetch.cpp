@@ -36,8 +36,13 @@ void Complete(int id, WebResult result) {
 
 // clang-format off
 EM_JS(void, sprintway_web_start, (int id, const char* urlText, int connectMs, int readMs, int deadlineMs,
-                                  double bodyCap, double headerCap), {
+                                  double bodyCap, double headerCap, const char* methodText,
+                                  const char* sendText, int sendLength, const char* typeText), {
     const url = UTF8ToString(urlText);
+    const method = UTF8ToString(methodText);
+    const send = HEAPU8.slice(sendText, sendText + sendLength);
+    const headers = {"Accept-Encoding": "identity"};
+    if (typeText && HEAPU8[typeText]) headers["Content-Type"] = UTF8ToString(typeText);
     const finish = (status, error, body) => {
         const bytes = body || new Uint8Array(0);
         const at = _sprintway_web_buffer(id, bytes.length);
@@ -60,8 +65,8 @@ EM_JS(void, sprintway_web_start, (int id, const char* urlText, int connectMs, in
             once(0, "timed out (no complete answer within " + deadlineMs + " ms)");
             request.destroy();
         }, deadlineMs);
-        request = http.get(url, {headers: {"Accept-Encoding": "identity"}, maxHeaderSize: headerCap,
-                                 timeout: connectMs}, (response) => {
+        request = http.request(url, {method: method, headers: headers, maxHeaderSize: headerCap,
+                                     timeout: connectMs}, (response) => {
             const status = response.statusCode;
             const length = Number(response.headers["content-length"]);
             if (length > bodyCap) { once(status, capError); request.destroy(); return; }
@@ -88,13 +93,16 @@ EM_JS(void, sprintway_web_start, (int id, const char* urlText, int connectMs, in
                 once(0, "connection to " + where + " closed before the answer was complete");
             else once(0, "could not connect to " + where + " (refused or unreachable)");
         });
+        request.end(method === "GET" ? undefined : Buffer.from(send));
     } else {
         const controller = new AbortController();
         const deadline = setTimeout(() => {
             once(0, "timed out (no complete answer within " + deadlineMs + " ms)");
             controller.abort();
         }, deadlineMs);
-        fetch(url, {signal: controller.signal}).then(async (response) => {
+        const init = {signal: controller.signal, method: method};
+        if (method !== "GET") { init.body = send; if (headers["Content-Type"]) init.headers = {"Content-Type": headers["Content-Type"]}; }
+        fetch(url, init).then(async (response) => {
             const body = new Uint8Array(await response.arrayBuffer());
             clearTimeout(deadline);
             if (body.length > bodyCap) once(response.status, capError);
@@ -127,7 +135,8 @@ EMSCRIPTEN_KEEPALIVE void sprintway_web_done(int id, int status) {
     if (it == Jobs().end()) return;  // aborted or shut down meanwhile
     WebResult result{status, it->second.error.c_str(), std::move(it->second.body)};
     if (it->second.job->aborted) result = WebResult{0, "aborted", {}};
-    if (!result.error.empty()) result.body.clear();
+    // An error status keeps its body, as on the desktop: the server says there what went wrong.
+    if (status == 0 && !result.error.empty()) result.body.clear();
     Complete(id, std::move(result));
 }
 }
@@ -145,9 +154,11 @@ void WebWorkers::Submit(std::shared_ptr<WebJob> job) {
     int id = ++nextId;
     const WebSettings& s = job->settings;
     std::string url = job->url.Origin() + job->url.target;
+    const WebJob& j = *job;  // Pending keeps it alive
     Jobs()[id] = Pending{std::move(job), {}, {}};
     sprintway_web_start(id, url.c_str(), int(s.connectTimeout.count()), int(s.readTimeout.count()),
-                        int(s.Deadline().count()), double(s.bodyCap), double(s.headerCap));
+                        int(s.Deadline().count()), double(s.bodyCap), double(s.headerCap), j.method.c_str(),
+                        j.body.data(), int(j.body.size()), j.contentType.c_str());
 }
 
 void WebWorkers::WakeWatchdog() {

@@ -20,6 +20,10 @@ struct WebResult {
 
 struct WebJob {
     WebUrl url;
+    std::string method = "GET";
+    // Sent with a POST, as `contentType`.
+    std::string body;
+    std::string contentType;
     WebSettings settings;
     // Counted from when the game made the request, so time spent queued counts too.
     std::chrono::steady_clock::time_point deadline;

@@ -7,6 +7,7 @@
 
 #include "platform/web/WebSettings.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,9 +23,31 @@ class WebRequest {
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Get(std::string url, const WebSettings& settings);
 
+    // Any method, with a body. These are the SDK stand-ins' own traffic, not an input of the run: a
+    // recording neither keeps nor replays them.
+    struct Call {
+        std::string method = "GET";
+        std::string url;
+        std::string body;
+        std::string contentType;
+    };
+    static std::shared_ptr<WebRequest> Send(Call call, const WebSettings& settings);
+
+    // What Get's requests answered, for a run's recording: each as the frame loop receives it,
+    // numbered from 0 in the order the requests were made. A replay asks no network: its answers are
+    // fed back by number, and reach their requests at the next frame's hand-off, as the real ones did.
+    struct Answer {
+        long status = 0;
+        std::string error;
+        std::string body;
+    };
+    static void SetAnswerListener(std::function<void(int index, const Answer&)> listener);
+    static void SetReplaying(bool replaying);
+    static void FeedAnswer(int index, Answer answer);
+
     // Cuts every request still out ("aborted"), drops queued ones ("shut down") and joins the worker
-    // threads. The app calls it before exit; it also runs at static destruction. A later Get starts
-    // the workers again.
+    // threads; the run's requests count from 0 again, and recording or replaying ends. The app calls
+    // it before exit; it also runs at static destruction. A later Get starts the workers again.
     static void ShutDown();
 
     bool IsDone() const { return done; }
@@ -44,9 +67,12 @@ class WebRequest {
 
   private:
     explicit WebRequest(std::string url) : url(std::move(url)) {}
-    void Finish(WebResult result);
+    static std::shared_ptr<WebRequest> Start(Call call, const WebSettings& settings, int runIndex);
+    void Finish(WebResult result, bool handedOver);
 
     std::string url;
+    std::string method = "GET";
+    int runIndex = -1;  // the number of a request of the run; -1 for the stand-ins' own
     std::weak_ptr<WebJob> job;
     bool done = false;
     long status = 0;

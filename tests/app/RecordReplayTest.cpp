@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -82,6 +83,28 @@ TEST_F(RecordReplay, ARunThatPausesAndResumesReplaysToTheSameTrace) {
     }
     EXPECT_EQ(frames, 700);
     EXPECT_EQ(still, 0) << "no frame was recorded with a stopped clock";
+}
+
+// Leaving the window pauses a run; a recording that says so pauses its replay on the same frame.
+TEST_F(RecordReplay, TheWindowLosingFocusPausesTheReplayOnThatFrame) {
+    std::string recorded = Record(kPlay, 400, "focus");
+    std::vector<std::string> lines = Lines(testing_support::ReadFile(Path("focus.rec")));
+    const size_t first = size_t(std::find(lines.begin(), lines.end(), "frames") - lines.begin()) + 1;
+    std::string edited;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (line == "check fnv1a-32") continue;  // edited by hand: no checksums
+        if (i >= first) line.resize(line.rfind(" #"));
+        if (i == first + 249) line += " f 0";
+        edited += line + '\n';
+    }
+    std::ofstream(Path("focus.rec")) << edited;
+    std::vector<std::string> was = Lines(recorded), now = Lines(Replay("focus"));
+    ASSERT_EQ(now.size(), 400u);
+    EXPECT_TRUE(std::equal(was.begin(), was.begin() + 249, now.begin())) << "the same run up to there";
+    auto score = [](const std::string& line) { return line.substr(line.find("\"score\":")).substr(0, 16); };
+    EXPECT_NE(score(was[260]), score(was[399])) << "the recorded run went on";
+    EXPECT_EQ(score(now[260]), score(now[399])) << "the replay paused where the focus went";
 }
 
 TEST_F(RecordReplay, AReplayIgnoresTheShellsSettingOverrides) {

@@ -130,14 +130,14 @@ TEST_P(VerifierTest, RefusesRunsThatDoNotReplayToWhatTheyClaim) {
              edited[pause] = "0.016666668\n";
              return Join(edited);
          },
-         score, "did not end in a game over"},
+         score, "did not end in a game over|the recording was changed"},
         {"a frame time changed",
          [&] {
              auto edited = lines;
              edited[firstFrame + 300] = "0.25\n";
              return Join(edited);
          },
-         score, "ended with a score of|did not end in a game over"},
+         score, "ended with a score of|did not end in a game over|the recording was changed"},
         {"cut before the game over",
          [&] {
              return Join({lines.begin(), lines.begin() + long(pause) + 20});

@@ -9,6 +9,7 @@
 #include "platform/sdk/BuildSettings.h"
 #include "platform/sdk/games/LeaderboardOverlay.h"
 #include "platform/sdk/games/LeaderboardTable.h"
+#include "platform/sdk/games/SharedLeaderboard.h"
 
 namespace platform {
 namespace {
@@ -16,6 +17,9 @@ namespace {
 bool active = false;
 LocalPlayer player;
 std::unique_ptr<LeaderboardTable> table;
+std::function<bool(GamesServices::FinishedRun&)> runSource;
+std::function<std::string()> roadSource;
+long lastRunSent = -1;
 
 // Opened on first use, at the build setting's path or in the data folder; reopened if that changes.
 LeaderboardTable* Table() {
@@ -70,6 +74,14 @@ void GamesServices::ReportScore(std::int64_t score, const std::string& leaderboa
     } else if (LeaderboardTable* t = Table()) {
         ok = t->Report(leaderboardId, player.Id(), player.Name(), score);
     }
+    GamesServices::FinishedRun run;
+    // The server replays the run to its end: a score it did not end on would be refused.
+    bool allowed = active && player.IsSignedIn() && !leaderboardId.empty();
+    if (allowed && SharedLeaderboard::Enabled() && runSource && runSource(run) && run.score == score &&
+        run.id != lastRunSent) {
+        lastRunSent = run.id;
+        SharedLeaderboard::Submit(run.road, player.Name(), score, std::move(run.recording));
+    }
     Later(std::move(onDone), ok);
 }
 
@@ -82,6 +94,18 @@ void GamesServices::ShowLeaderboard(const std::string& leaderboardId) {
         leaderboardId.empty() ? BuildSettings::GetString(settings::kLeaderboardId) : leaderboardId;
     LeaderboardTable* t = Table();
     LeaderboardOverlay::Open(id, t ? t->Top(id, LeaderboardOverlay::kRows) : std::vector<LeaderboardRow>{});
+    if (SharedLeaderboard::Enabled()) {
+        std::string road = roadSource ? roadSource() : "";
+        SharedLeaderboard::Open(road.empty() ? "City" : road, player.Name());
+    }
+}
+
+void GamesServices::SetRunSource(std::function<bool(FinishedRun& run)> source) {
+    runSource = std::move(source);
+}
+
+void GamesServices::SetRoadSource(std::function<std::string()> source) {
+    roadSource = std::move(source);
 }
 
 void GamesServices::Reset() {
@@ -89,6 +113,10 @@ void GamesServices::Reset() {
     player.signedIn_ = false;
     table.reset();
     LeaderboardOverlay::Close();
+    SharedLeaderboard::Reset();
+    runSource = nullptr;
+    roadSource = nullptr;
+    lastRunSent = -1;
 }
 
 }  // namespace platform
