@@ -29,6 +29,7 @@
 #include "platform/webfront/PageLoop.h"
 #endif
 #ifdef SPRINTWAY_HAS_WEBAUDIO
+#include "platform/audio/AudioSystem.h"
 #include "platform/webaudio/WebAudioOutput.h"
 #endif
 
@@ -161,8 +162,10 @@ void TraceFrame(RunTrace& trace) {
 // The page's sound. Until the browser's audio output is built, the page plays muted.
 void AttachPageSound([[maybe_unused]] platform::Engine& engine) {
 #ifdef SPRINTWAY_HAS_WEBAUDIO
+    // One device for the page's life; each engine's audio system plays through a mixer of its own.
     static platform::WebAudioOutput output;
-    output.Open();
+    if (output.Muted()) output.Open();
+    engine.System<platform::AudioSystem>().SetMixer(output.MakeMixer());
 #endif
 }
 
