@@ -100,6 +100,8 @@ function(sprintway_check_targets)
   set(left_out "")
   foreach(folder platform game app tests bench fuzz)
     file(GLOB_RECURSE sources "${CMAKE_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/${folder}/*.c")
+    # npm's packages (the browser tests') carry C sources of their own.
+    list(FILTER sources EXCLUDE REGEX "/node_modules/")
     foreach(source IN LISTS sources)
       if(NOT source IN_LIST compiled AND NOT source IN_LIST elsewhere)
         file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${source})
@@ -111,4 +113,27 @@ function(sprintway_check_targets)
     message(FATAL_ERROR "no target compiles these; add them to their folder's source list "
                         "(or name them in sprintway_built_elsewhere()):${left_out}")
   endif()
+endfunction()
+
+# The headers nearly every source of ours drags in (the JSON reader through the type registry, glm
+# through the scene objects, the test framework) compiled once per target instead of once per source:
+# most of a clean build's time. For builds that start clean (the test command's); a compiler cache
+# already keeps each object of the others.
+option(SPRINTWAY_PCH "Precompile the headers most sources share" OFF)
+
+# sprintway_precompile(NAME [ENGINE] [TESTS]): ENGINE for targets that see the engine's headers
+# (fmt, glm, nlohmann-json), TESTS for test executables.
+function(sprintway_precompile name)
+  cmake_parse_arguments(arg "ENGINE;TESTS" "" "" ${ARGN})
+  if(NOT SPRINTWAY_PCH)
+    return()
+  endif()
+  set(headers <algorithm> <filesystem> <functional> <map> <memory> <string> <vector>)
+  if(arg_ENGINE)
+    list(APPEND headers <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
+  endif()
+  if(arg_TESTS)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${name} PRIVATE ${headers})
 endfunction()
