@@ -5,6 +5,12 @@ function(sprintway_add_test name)
   add_executable(${name} ${T_SOURCES})
   sprintway_target(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tests of the engine or the game see its headers; the servers' tests do not.
+  if(T_LIBS MATCHES "(^|;)(platform_|sprintway_)")
+    sprintway_precompile(${name} ENGINE TESTS)
+  else()
+    sprintway_precompile(${name} TESTS)
+  endif()
   target_compile_definitions(${name} PRIVATE
     SPRINTWAY_ASSETS_DIR="${SPRINTWAY_ASSETS_DIR}"
     SPRINTWAY_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
