@@ -43,9 +43,7 @@ bool ReadColor(const nlohmann::json& j, Color& out, LoadContext& ctx) {
 bool ReadEuler(const nlohmann::json& j, glm::quat& out, LoadContext& ctx) {
     glm::vec3 d;
     if (!ReadFloats(j, &d[0], 3, ctx)) return false;
-    glm::vec3 r = glm::radians(d);
-    out = AngleAxis(r.y, glm::vec3(0, 1, 0)) * AngleAxis(r.x, glm::vec3(1, 0, 0)) *
-          AngleAxis(r.z, glm::vec3(0, 0, 1));
+    out = FromEulerDegrees(d);
     return true;
 }
 

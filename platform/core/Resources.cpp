@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/Cores.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/ParallelFor.h"
 
 namespace platform {
 namespace {

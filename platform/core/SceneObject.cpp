@@ -200,21 +200,21 @@ void SceneObject::SetRotation(glm::quat world) {
     Turned();
 }
 
-void SceneObject::InvalidatePlace() {
+void SceneObject::MarkPlacementStale() {
     worldDirty_ = placeDirty_ = true;
-    if (watchers_) Tell(false);
+    if (watchers_) NotifyWatchers(false);
     for (SceneObject* c : children_)
-        if (!c->placeDirty_) c->InvalidatePlace();
+        if (!c->placeDirty_) c->MarkPlacementStale();
 }
 
-void SceneObject::InvalidateTurn() {
+void SceneObject::MarkRotationStale() {
     worldDirty_ = true;
-    if (watchers_) Tell(true);
+    if (watchers_) NotifyWatchers(true);
     for (SceneObject* c : children_)
-        if (!c->placeDirty_) c->InvalidatePlace();
+        if (!c->placeDirty_) c->MarkPlacementStale();
 }
 
-void SceneObject::Tell(bool ownTurnOnly) const {
+void SceneObject::NotifyWatchers(bool ownTurnOnly) const {
     for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_)
         w->TransformChanged(ownTurnOnly);
 }
@@ -235,7 +235,7 @@ void SceneObject::Unwatch(TransformWatcher& watcher) {
         }
 }
 
-void SceneObject::Place() const {
+void SceneObject::ComputeWorldPlacement() const {
     static const WorldPlacement kOrigin;
     const WorldPlacement& above = parent_ ? parent_->World() : kOrigin;
     const glm::quat q = localRotation_;

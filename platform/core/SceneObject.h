@@ -139,7 +139,7 @@ class SceneObject {
     glm::vec3 LossyScale() const { return World().scale; }
     // Kept until this object or one above it changes, so reading it again costs nothing.
     const WorldPlacement& World() const {
-        if (worldDirty_) Place();
+        if (worldDirty_) ComputeWorldPlacement();
         return world_;
     }
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
@@ -217,16 +217,16 @@ class SceneObject {
     TransformWatcher* watchers_ = nullptr;
     void Moved() {
         moved_ = placed_ = ++moveCounter_;
-        if (!placeDirty_) InvalidatePlace();
+        if (!placeDirty_) MarkPlacementStale();
     }
     void Turned() {
         moved_ = ++moveCounter_;
-        if (!worldDirty_) InvalidateTurn();
+        if (!worldDirty_) MarkRotationStale();
     }
-    void InvalidatePlace();
-    void InvalidateTurn();
-    void Tell(bool ownTurnOnly) const;
-    void Place() const;
+    void MarkPlacementStale();
+    void MarkRotationStale();
+    void NotifyWatchers(bool ownTurnOnly) const;
+    void ComputeWorldPlacement() const;
     static inline uint64_t moveCounter_ = 0;
     static inline uint64_t hierarchyVersion_ = 0;
 };

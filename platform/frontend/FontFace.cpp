@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/core/Cores.h"
+#include "platform/core/ParallelFor.h"
 #include "platform/frontend/Utf8.h"
 
 namespace platform {

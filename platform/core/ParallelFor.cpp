@@ -1,4 +1,4 @@
-#include "platform/core/Cores.h"
+#include "platform/core/ParallelFor.h"
 
 #include <sched.h>
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/Cores.h"
+#include "platform/core/ParallelFor.h"
 
 TEST(ParallelFor, CallsEveryIndexOnce) {
     for (size_t count : {size_t(0), size_t(1), size_t(7), size_t(1000)}) {
