@@ -1,13 +1,14 @@
-// The audio module's mixer on the sound device: voices are mixed here (volume, pitch by resampling,
-// loops, pauses) and fed to SDL2_mixer's output hook. Voices that reach their end are dropped at the
-// next Advance, so the game sees a sound stop at a frame boundary, as with the headless mixer.
+// The audio module's mixer on the sound device: the voices are mixed (volume, pitch by resampling,
+// loops, pauses) on the device's thread, through SDL2_mixer's output hook. Voices that reach their end
+// are dropped at the next Advance, so the game sees a sound stop at a frame boundary, as with the
+// headless mixer.
 #pragma once
 
-#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/VoiceMix.h"
 
 namespace platform {
 
@@ -37,29 +38,13 @@ class SdlMixer : public AudioMixer {
     void Advance(float realSeconds) override;
 
   private:
-    struct Pcm {
-        int rate = 0, channels = 0;
-        std::shared_ptr<const std::vector<int16_t>> samples;  // the clip's own, not a copy
-        size_t Frames() const { return channels && samples ? samples->size() / size_t(channels) : 0; }
-    };
-    struct Voice {
-        VoiceId id = 0;
-        std::shared_ptr<const Pcm> pcm;
-        double position = 0;  // in frames of the clip
-        float volume = 1, pitch = 1;
-        bool loop = false, paused = false, finished = false;
-    };
-    Voice* Find(VoiceId id);
-    const Voice* Find(VoiceId id) const;
     static void Hook(void* self, unsigned char* stream, int bytes);
 
     int rate_, channels_;
     unsigned short format_ = 0;
     mutable std::mutex mutex_;  // the device's thread mixes while the frame thread changes voices
-    std::vector<Voice> voices_;
+    VoiceMix voices_;
     std::vector<float> scratch_;
-    VoiceId lastId_ = 0;
-    float master_ = 1;
     bool attached_ = false;
 };
 

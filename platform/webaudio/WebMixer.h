@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/VoiceMix.h"
 #include "platform/webaudio/AudioFeed.h"
 
 namespace platform {
@@ -38,27 +39,11 @@ class WebMixer : public AudioMixer {
     static constexpr float kLongestStretch = 1.0f;
 
   private:
-    struct Pcm {
-        int rate = 0, channels = 0;
-        std::shared_ptr<const std::vector<int16_t>> samples;  // the clip's own, not a copy
-        size_t Frames() const { return channels && samples ? samples->size() / size_t(channels) : 0; }
-    };
-    struct Voice {
-        VoiceId id = 0;
-        std::shared_ptr<const Pcm> pcm;
-        double position = 0;  // in frames of the clip
-        float volume = 1, pitch = 1;
-        bool loop = false, paused = false, finished = false;
-    };
-    Voice* Find(VoiceId id);
-    const Voice* Find(VoiceId id) const;
     void MixInto(size_t frames, bool keep);
 
     std::shared_ptr<AudioFeed> feed_;
-    std::vector<Voice> voices_;
+    VoiceMix voices_;
     std::vector<float> scratch_;
-    VoiceId lastId_ = 0;
-    float master_ = 1;
 };
 
 }  // namespace platform
