@@ -9,10 +9,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 bash scripts/install-deps.sh --fuzz
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
-
 out=build/fuzz
 targets=(datafile anim sound input servertime richtext settings material link serveroptions catalogue)
+# Only the fuzz targets: the game's executable and the servers are the other builds' to check.
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 # Copies files matching the patterns under assets/ and tests/ into a target's corpus, named by content.
 seed() {
