@@ -219,6 +219,7 @@ bool PageLoop::Frame() {
     const double stepUntil = now + kCaptureStepMilliseconds;
     bool last = false;
     do {
+        input_.DeliverPointer();
         if (options_.beforeStep) options_.beforeStep(engine_.TimeData().frameCount + 1);
         engine_.Step(dt);
         ApplyWindowRequest();
