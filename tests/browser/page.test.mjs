@@ -207,11 +207,13 @@ tests.push(
     await swipe(cdp, {x: 640, y: 500}, {x: 652, y: 250});
     await until(game.page, new Function("l", `return l.runner[1] > ${ground} + 0.5`), 3000, "a jump");
 
-    await settle(game.page, 1000);
+    // At once: this seed's left lane has a crash ahead that a slow page reaches within seconds.
     const left = await lane();
     await game.page.keyboard.press("ArrowRight");
     await until(game.page, new Function("l", `return l.runner[0] > ${left} + 0.5`), 3000, "a key's lane change");
 
+    // A run that has ended stands still anyway, and would prove nothing about the pause.
+    check(!(await last(game.page)).isGameOver, "the run is still on when the page is hidden");
     // What a browser does when the tab goes to the background.
     await game.page.evaluate(() => {
       Object.defineProperty(document, "visibilityState", {value: "hidden", configurable: true});
