@@ -39,7 +39,11 @@ target_compile_options(sprintway_flags INTERFACE -fwasm-exceptions)
 target_compile_options(sprintway_warnings INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 # Everything runs under node but a target marked SPRINTWAY_BROWSER (the page), which brings its own.
 set(node_only "$<NOT:$<BOOL:$<TARGET_PROPERTY:SPRINTWAY_BROWSER>>>")
-target_link_options(sprintway_flags INTERFACE -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+# A target's own link options come before these, so whatever a browser target sets for itself must
+# not be said here again: the last word would be this one.
+target_link_options(sprintway_flags INTERFACE -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1
+  # A node program ends when its frames are done; a page lives on after main returns.
+  "$<${node_only}:-sEXIT_RUNTIME=1>"
   "$<${node_only}:-sENVIRONMENT=node>"
   # The game's data and its data folder are the real disk's, as on the desktop.
   "$<${node_only}:-sNODERAWFS=1>"

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/input/Gamepad.h"
@@ -101,6 +102,7 @@ void PageInput::Stop() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    pointer_.clear();
     started_ = false;
 }
 
@@ -112,21 +114,42 @@ glm::vec2 PageInput::ToPixels(double x, double y, const WindowMetrics& m) {
     return {float(px), float(py)};
 }
 
+void PageInput::DeliverPointer() {
+    size_t taken = 0;
+    bool released = false;
+    for (; taken < pointer_.size(); ++taken) {
+        const Pending& e = pointer_[taken];
+        if (e.kind == PointerEvent::Down) {
+            if (released) break;
+            Input::QueuePointerDown(e.at);
+            ++taken;
+            break;
+        }
+        if (e.kind == PointerEvent::Up) {
+            Input::QueuePointerUp(e.at);
+            released = true;
+        } else {
+            Input::QueuePointerMove(e.at);
+        }
+    }
+    pointer_.erase(pointer_.begin(), pointer_.begin() + std::ptrdiff_t(taken));
+}
+
 bool PageInput::OnMouse(int type, int button, double x, double y) {
     glm::vec2 at = ToPixels(x, y, metrics_);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (button != 0 || fingerDown_) return false;
             mouseDown_ = true;
-            Input::QueuePointerDown(at);
+            pointer_.push_back({PointerEvent::Down, at});
             return true;
         case EMSCRIPTEN_EVENT_MOUSEUP:
             if (button != 0 || !mouseDown_) return false;
             mouseDown_ = false;
-            Input::QueuePointerUp(at);
+            pointer_.push_back({PointerEvent::Up, at});
             return false;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            if (!fingerDown_) Input::QueuePointerMove(at);
+            if (!fingerDown_) pointer_.push_back({PointerEvent::Move, at});
             return false;
         default:
             return false;
@@ -142,13 +165,13 @@ bool PageInput::OnTouch(int type, int count, const long* ids, const bool* change
             if (fingerDown_) continue;
             fingerDown_ = true;
             finger_ = ids[i];
-            Input::QueuePointerDown(at);
+            pointer_.push_back({PointerEvent::Down, at});
         } else if (fingerDown_ && ids[i] == finger_) {
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                Input::QueuePointerMove(at);
+                pointer_.push_back({PointerEvent::Move, at});
             } else {
                 fingerDown_ = false;
-                Input::QueuePointerUp(at);
+                pointer_.push_back({PointerEvent::Up, at});
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -29,6 +30,11 @@ class PageInput {
     void SetMetrics(const WindowMetrics& m) { metrics_ = m; }
     // The gamepads' state into the engine's input, as changes since the last poll.
     void PollGamepads();
+    // Before each engine step: the pointer's events since the last, but a press ends the step's share
+    // (what follows it waits for the next step), and so does a second press after a release. On a
+    // slow page a whole swipe arrives between two frames; handed over at once it would be a press
+    // and a release at the same spot, and no swipe.
+    void DeliverPointer();
     // False while the tab is hidden or another window has the focus.
     bool Focused() const { return hasFocus_ && visible_; }
 
@@ -47,7 +53,14 @@ class PageInput {
     void OnVisibility(bool visible) { visible_ = visible; }
 
   private:
+    enum class PointerEvent { Down, Move, Up };
+    struct Pending {
+        PointerEvent kind;
+        glm::vec2 at;
+    };
+
     std::string canvas_;
+    std::vector<Pending> pointer_;
     bool started_ = false;
     WindowMetrics metrics_;
     bool hasFocus_ = true, visible_ = true;

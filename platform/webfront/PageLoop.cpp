@@ -12,6 +12,9 @@
 namespace platform {
 namespace {
 
+// Long enough that a capture is not held up by drawing, short enough that the page still answers.
+constexpr double kCaptureStepMilliseconds = 12;
+
 // clang-format off
 EM_JS(void, sprintway_page_paused, (int paused), {
     if (typeof window === "object" && window.sprintway) window.sprintway.paused = !!paused;
@@ -205,18 +208,26 @@ bool PageLoop::Frame() {
 
     // A fixed frame time is a capture and is stepped by exactly; the measured one goes through the
     // pacer, so a tab that was in the background does not leap the runner on.
+    const bool capture = options_.fixedFrameTime > 0;
     float dt = options_.fixedFrameTime;
-    if (dt <= 0)
+    if (!capture)
         dt = frames_ == 0 ? pacer_.Next(FramePacer::kStartFrame)
                           : pacer_.Next(float((now - lastFrameMs_) / 1000));
     lastFrameMs_ = now;
-    if (options_.beforeStep) options_.beforeStep(engine_.TimeData().frameCount + 1);
-    engine_.Step(dt);
-    ApplyWindowRequest();
-    ++frames_;
+    // A capture's frames are the engine's steps, not the screen's: software WebGL draws a few a second,
+    // so a capture steps on for a moment and shows only where it got to.
+    const double stepUntil = now + kCaptureStepMilliseconds;
+    bool last = false;
+    do {
+        input_.DeliverPointer();
+        if (options_.beforeStep) options_.beforeStep(engine_.TimeData().frameCount + 1);
+        engine_.Step(dt);
+        ApplyWindowRequest();
+        ++frames_;
+        last = options_.frames >= 0 && frames_ >= options_.frames;
+    } while (capture && !last && !Device::QuitRequested() && emscripten_get_now() < stepUntil);
     sprintway_page_frame(double(frames_));
 
-    bool last = options_.frames >= 0 && frames_ >= options_.frames;
     if (contextLost_) return !last && !Device::QuitRequested();  // the run goes on unseen
     emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context_));
     renderModel_.Draw(engine_, graphics_, window_);

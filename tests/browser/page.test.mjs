@@ -201,15 +201,19 @@ tests.push(
 
     await swipe(cdp, {x: 700, y: 400}, {x: 450, y: 400});
     await until(game.page, new Function("l", `return l.runner[0] < ${centre} - 0.5`), 3000, "a lane to the left");
-    await swipe(cdp, {x: 640, y: 500}, {x: 640, y: 250});
+    // Read first: by the time the swipe is sent the jump may be under way.
     const ground = (await last(game.page)).runner[1];
+    // A thumb drifts a little sideways: a drag with no sideways offset at all is no swipe in this game.
+    await swipe(cdp, {x: 640, y: 500}, {x: 652, y: 250});
     await until(game.page, new Function("l", `return l.runner[1] > ${ground} + 0.5`), 3000, "a jump");
 
-    await settle(game.page, 1000);
+    // At once: this seed's left lane has a crash ahead that a slow page reaches within seconds.
     const left = await lane();
     await game.page.keyboard.press("ArrowRight");
     await until(game.page, new Function("l", `return l.runner[0] > ${left} + 0.5`), 3000, "a key's lane change");
 
+    // A run that has ended stands still anyway, and would prove nothing about the pause.
+    check(!(await last(game.page)).isGameOver, "the run is still on when the page is hidden");
     // What a browser does when the tab goes to the background.
     await game.page.evaluate(() => {
       Object.defineProperty(document, "visibilityState", {value: "hidden", configurable: true});

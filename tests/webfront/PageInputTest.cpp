@@ -94,6 +94,11 @@ class PageInputTest : public ::testing::Test {
         EXPECT_TRUE(input.OnTouch(type, 1, ids, changed, xs, ys))
             << "a touch is the page's, never the browser's";
     }
+    // A frame of the page's loop: the pointer handed over, then the engine's frame begun.
+    void Step() {
+        input.DeliverPointer();
+        Input::BeginFrame();
+    }
     platform::PageInput input;
 };
 
@@ -107,39 +112,74 @@ TEST_F(PageInputTest, PositionsBecomeCanvasPixelsFromTheBottomLeft) {
 
 TEST_F(PageInputTest, TheLeftButtonPointsAndOtherButtonsDoNot) {
     EXPECT_FALSE(input.OnMouse(EMSCRIPTEN_EVENT_MOUSEDOWN, 2, 100, 100)) << "the right button";
-    Input::BeginFrame();
+    Step();
     EXPECT_FALSE(Input::PointerDown());
     EXPECT_TRUE(input.OnMouse(EMSCRIPTEN_EVENT_MOUSEDOWN, 0, 100, 100));
-    Input::BeginFrame();
+    Step();
     EXPECT_TRUE(Input::PointerDown());
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(200, 400));
     input.OnMouse(EMSCRIPTEN_EVENT_MOUSEUP, 0, 300, 100);
-    Input::BeginFrame();
+    Step();
     EXPECT_TRUE(Input::PointerUp());
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(600, 400));
 }
 
 TEST_F(PageInputTest, TheFirstFingerPointsAndTheRestAreIgnored) {
     Touch(EMSCRIPTEN_EVENT_TOUCHSTART, 7, 100, 75);
-    Input::BeginFrame();
+    Step();
     EXPECT_TRUE(Input::PointerDown());
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(200, 450));
     Touch(EMSCRIPTEN_EVENT_TOUCHSTART, 8, 390, 10);  // a second finger
     Touch(EMSCRIPTEN_EVENT_TOUCHMOVE, 8, 380, 20);
     input.OnMouse(EMSCRIPTEN_EVENT_MOUSEMOVE, 0, 5, 5);  // a mouse moved meanwhile
     Touch(EMSCRIPTEN_EVENT_TOUCHMOVE, 7, 200, 150);
-    Input::BeginFrame();
+    Step();
     EXPECT_TRUE(Input::PointerHeld());
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(400, 300)) << "only the first finger moves the pointer";
     Touch(EMSCRIPTEN_EVENT_TOUCHEND, 8, 380, 20);
-    Input::BeginFrame();
+    Step();
     EXPECT_TRUE(Input::PointerHeld()) << "the second finger lifting ends nothing";
     Touch(EMSCRIPTEN_EVENT_TOUCHCANCEL, 7, 200, 150);
-    Input::BeginFrame();
+    Step();
     EXPECT_TRUE(Input::PointerUp()) << "a cancelled touch lets go, or the pointer would stay held";
     Touch(EMSCRIPTEN_EVENT_TOUCHSTART, 8, 100, 150);
-    Input::BeginFrame();
+    Step();
     EXPECT_TRUE(Input::PointerDown()) << "once the first finger is up, the next one points";
+}
+
+TEST_F(PageInputTest, ASwipeBetweenTwoFramesIsStillASwipe) {
+    // Down, across and up before the next frame, as a slow page gets a quick thumb.
+    Touch(EMSCRIPTEN_EVENT_TOUCHSTART, 1, 300, 150);
+    Touch(EMSCRIPTEN_EVENT_TOUCHMOVE, 1, 250, 150);
+    Touch(EMSCRIPTEN_EVENT_TOUCHMOVE, 1, 150, 150);
+    Touch(EMSCRIPTEN_EVENT_TOUCHEND, 1, 150, 150);
+    Step();
+    EXPECT_TRUE(Input::PointerDown());
+    EXPECT_FALSE(Input::PointerUp());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(600, 300)) << "pressed where the finger went down";
+    Step();
+    EXPECT_TRUE(Input::PointerUp()) << "the drag and the release, a frame later";
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(300, 300));
+    Step();
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_FALSE(Input::PointerUp());
+}
+
+TEST_F(PageInputTest, TwoTapsBetweenTwoFramesAreTwoTaps) {
+    input.OnMouse(EMSCRIPTEN_EVENT_MOUSEDOWN, 0, 100, 100);
+    input.OnMouse(EMSCRIPTEN_EVENT_MOUSEUP, 0, 100, 100);
+    input.OnMouse(EMSCRIPTEN_EVENT_MOUSEDOWN, 0, 300, 100);
+    input.OnMouse(EMSCRIPTEN_EVENT_MOUSEUP, 0, 300, 100);
+    int presses = 0, releases = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        Step();
+        presses += Input::PointerDown();
+        releases += Input::PointerUp();
+        EXPECT_FALSE(Input::PointerDown() && Input::PointerUp()) << "a press and a release in one frame";
+    }
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(releases, 2);
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(600, 400)) << "the second tap's place";
 }
 
 TEST_F(PageInputTest, FullscreenKeysAreTheFrontEndsAndTheBrowsersShortcutsStayTheBrowsers) {
@@ -151,7 +191,7 @@ TEST_F(PageInputTest, FullscreenKeysAreTheFrontEndsAndTheBrowsersShortcutsStayTh
     EXPECT_TRUE(input.OnKey(EMSCRIPTEN_EVENT_KEYDOWN, "Enter", false, true, false, false)) << "Alt+Enter";
     EXPECT_TRUE(input.OnKey(EMSCRIPTEN_EVENT_KEYUP, "Enter", false, false, false, false));
     EXPECT_EQ(toggles, 2);
-    Input::BeginFrame();
+    Step();
     EXPECT_FALSE(Input::KeyPressed(Key::F11));
     EXPECT_FALSE(Input::KeyReleased(Key::Enter)) << "the release of a kept key is kept too";
 
@@ -161,7 +201,7 @@ TEST_F(PageInputTest, FullscreenKeysAreTheFrontEndsAndTheBrowsersShortcutsStayTh
         << "developer tools";
     EXPECT_TRUE(input.OnKey(EMSCRIPTEN_EVENT_KEYDOWN, "ArrowDown", false, false, false, false))
         << "taken, so the page does not scroll";
-    Input::BeginFrame();
+    Step();
     EXPECT_FALSE(Input::KeyPressed(Key::R));
     EXPECT_TRUE(Input::KeyPressed(Key::Down));
 }
