@@ -9,10 +9,10 @@ const seconds = Number(secondsText || 20);
 const puppeteer = await loadPuppeteer();
 if (!puppeteer) process.exit(77);
 const server = await serve(folder);
-const browser = await launch(puppeteer, {
-  // Frames as fast as the page can make them, as the desktop's under Xvfb.
-  extraArgs: ["--disable-gpu-vsync", "--disable-frame-rate-limit"],
-});
+// The way to the menu at the display's pace, as a player's browser draws it: with the frame rate
+// unlimited, software WebGL queues hundreds of frames behind the page and then stalls for seconds
+// while it draws them, which no player sees.
+let browser = await launch(puppeteer);
 const offline = "set=serverTime.url=offline:";
 
 async function fresh(query) {
@@ -36,6 +36,9 @@ try {
   console.log(`menu_ms_best ${menu[0].toFixed(0)}`);
   console.log(`menu_ms_median ${menu[1].toFixed(0)}`);
 
+  await browser.close();
+  // Frames as fast as the page can make them, as the desktop's under Xvfb.
+  browser = await launch(puppeteer, {extraArgs: ["--disable-gpu-vsync", "--disable-frame-rate-limit"]});
   const {context, page} = await fresh(`bot=1&seed=3&road=City&scene=Game_Runner&${offline}`);
   await page.bringToFront();
   // Timed once the run is under way: loading and the shop are not the running game.
