@@ -16,5 +16,12 @@ function(sprintway_add_test name)
     SPRINTWAY_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     SPRINTWAY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SPRINTWAY_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  set(properties LABELS "${T_LABELS}")
+  if("window" IN_LIST T_LABELS AND SPRINTWAY_SANITIZE MATCHES "address")
+    # Mesa's software GL keeps threads of its own to the end, and LeakSanitizer's tracer, stopping
+    # them at exit, now and then crashes on one ("Tracer caught signal 11": the tracer's fault, not a
+    # leak). The window tests keep the address checks; leaks are the other tests' to find.
+    list(APPEND properties ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
