@@ -32,16 +32,33 @@ same() {  # same A B
   fi
 }
 
+# One road and seed on both builds, then their traces compared.
+pair() {
+  local name=$1-$2 status=0
+  local args=("${common[@]}" --bot --frames "$frames" --seed "$2" --road "$1")
+  run "$name-d" desktop "${args[@]}" --trace "$out/$name-d.trace" &
+  run "$name-w" web "${args[@]}" --trace "$out/$name-w.trace" || status=1
+  wait $! || status=1
+  same "$name-d.trace" "$name-w.trace" || status=1
+  return $status
+}
+
 failed=0
+# As many pairs at once as there are cores: a desktop sanitizer build's run is the slow half of each.
+running=0
 for road in City Village Hutor; do
   for seed in 1 2 3; do
-    name=$road-$seed
-    args=("${common[@]}" --bot --frames "$frames" --seed "$seed" --road "$road")
-    run "$name-d" desktop "${args[@]}" --trace "$out/$name-d.trace" &
-    run "$name-w" web "${args[@]}" --trace "$out/$name-w.trace" || failed=1
-    wait $! || failed=1
-    same "$name-d.trace" "$name-w.trace" || failed=1
+    pair "$road" "$seed" &
+    running=$((running + 1))
+    if [ "$running" -ge "$(nproc)" ]; then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
   done
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
 done
 echo "bot runs: 3 roads x 3 seeds x $frames frames compared" >&2
 
