@@ -147,10 +147,16 @@ export function haveChromium() {
 }
 
 // Polls `probe` in the page until it returns something truthy, or fails after `ms`.
+// How much longer than on a fast machine a wait may take: software WebGL on a machine of two cores,
+// shared with the page's own threads, draws a few frames a second. A wait ends as soon as its probe
+// holds, so only a failing test takes the longer.
+const patience = Number(process.env.SPRINTWAY_BROWSER_PATIENCE || 4);
+
 export async function waitIn(page, probe, ms, what, ...args) {
+  const timeout = ms * patience;
   try {
-    return await page.waitForFunction(probe, {timeout: ms, polling: 50}, ...args);
+    return await page.waitForFunction(probe, {timeout, polling: 50}, ...args);
   } catch {
-    throw new Error(`gave up after ${ms} ms waiting for ${what}`);
+    throw new Error(`gave up after ${timeout} ms waiting for ${what}`);
   }
 }
