@@ -84,6 +84,20 @@ async function settle(page, ms) {
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
 }
 
+// Lets MS of the game's own time pass, not the wall's, before a tap: a slow page's frames are cut to
+// a few hundredths of a second each, so its fades and panels take longer than they say.
+async function settleGame(page, ms) {
+  const last = () => {
+    const trace = window.sprintway.trace;
+    const line = trace[trace.length - 1];
+    return line ? (typeof line === "string" ? JSON.parse(line) : line).time : 0;
+  };
+  const start = await page.evaluate(last);
+  await waitIn(page, new Function("until", `return (${last.toString()})() >= until;`), ms * 10,
+      "the game's time to pass", start + ms / 1000);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+}
+
 async function noErrors({page, problems}) {
   const errors = await page.evaluate(() => window.sprintway.errors.slice());
   checkEqual(problems, [], "console errors or page errors");
@@ -93,7 +107,7 @@ async function noErrors({page, problems}) {
 // Into a run on the City road from the game scene: the shop, then Play.
 async function play(page, tap) {
   await until(page, (l) => l.currentGameMenu === "shopPlayer" && l.loadPercent === 100, 30000, "the shop");
-  await settle(page, 1500);
+  await settleGame(page, 1500);
   await tap(at1280.ButtonPlay_players);
   await until(page, (l) => l.currentGameMenu === "game" && !l.isGameOver, 10000, "the run to start");
 }
@@ -123,7 +137,7 @@ const tests = [
      const game = await openGame(context, `trace=1&${offline}`);
      await game.page.bringToFront();
      await until(game.page, (l) => l.scene === "mainmenu", 20000, "the main menu");
-     await settle(game.page, 1500);
+     await settleGame(game.page, 1500);
      await shot(game.page, "main-menu-1280x720");
      const click = (point) => game.page.mouse.click(point.x, point.y);
      await click(at1280.ButtonFreeRun);
@@ -131,7 +145,7 @@ const tests = [
      await click(at1280.LevelCity);
      await until(game.page, (l) => l.scene === "Game_Runner", 10000, "the game scene");
      await until(game.page, (l) => l.currentGameMenu === "shopPlayer" && l.loadPercent === 100, 30000, "the shop");
-     await settle(game.page, 1500);
+     await settleGame(game.page, 1500);
      await shot(game.page, "shop-1280x720");
      await click(at1280.ButtonPlay_players);
      await until(game.page, (l) => l.currentGameMenu === "game" && !l.isGameOver, 10000, "the run");
@@ -201,7 +215,9 @@ tests.push(
 
     await swipe(cdp, {x: 700, y: 400}, {x: 450, y: 400});
     await until(game.page, new Function("l", `return l.runner[0] < ${centre} - 0.5`), 3000, "a lane to the left");
-    // Read first: by the time the swipe is sent the jump may be under way.
+    // The lane change done first: on a slow page the check above holds while the runner is still
+    // moving over. Then the height is read before the swipe, which may be under way by the next read.
+    await settleGame(game.page, 300);
     const ground = (await last(game.page)).runner[1];
     // A thumb drifts a little sideways: a drag with no sideways offset at all is no swipe in this game.
     await swipe(cdp, {x: 640, y: 500}, {x: 652, y: 250});
@@ -253,7 +269,7 @@ if (screens) {
     const game = await openGame(context, `scene=Game_Runner&road=Village&seed=3&trace=1&${offline}`,
                                 {viewport: {width: 844, height: 390, hasTouch: true, isMobile: true}});
     await until(game.page, (l) => l.currentGameMenu === "shopPlayer" && l.loadPercent === 100, 30000, "the shop");
-    await settle(game.page, 1500);
+    await settleGame(game.page, 1500);
     await shot(game.page, "shop-844x390");
     const cdp = await game.page.createCDPSession();
     // The canvases scale by the mean of the width's and the height's ratios to 1280x720.
