@@ -79,12 +79,21 @@ struct Session {
     bool shareRuns = false;     // each game over goes to the shared board, with the session so far
     std::string recordPath;
 
+    bool Traced();
     bool HeadlessFrame();
     bool ReplayFrame();
     bool WindowFrame();
     bool Frame();
     int Finish();
 };
+
+// The frame's trace line written; a trace or recording that stopped reaching its file ends the run.
+bool Session::Traced() {
+    trace.Write();
+    if (!WriteFailed(trace, *recorder)) return true;
+    code = 1;
+    return false;
+}
 
 bool Session::HeadlessFrame() {
     if (options.frames >= 0 && frame >= options.frames) return false;
@@ -97,12 +106,7 @@ bool Session::HeadlessFrame() {
     }
     engine->Step(options.dt);
     ++frame;
-    trace.Write();
-    if (WriteFailed(trace, *recorder)) {
-        code = 1;
-        return false;
-    }
-    return true;
+    return Traced();
 }
 
 bool Session::ReplayFrame() {
@@ -114,12 +118,7 @@ bool Session::ReplayFrame() {
         if (e.kind == "f") engine->SetFocus(e.a == "1");
     RunRecording::Queue(next);
     engine->Step(next.dt);
-    trace.Write();
-    if (WriteFailed(trace, *recorder)) {
-        code = 1;
-        return false;
-    }
-    return true;
+    return Traced();
 }
 
 bool Session::WindowFrame() {
