@@ -5,6 +5,7 @@
 #include "app/leaderboard/Options.h"
 #include "app/leaderboard/Store.h"
 #include "app/serverbase/HttpServer.h"
+#include "app/serverbase/StopSignals.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -25,12 +26,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Taken by one thread with sigwait, so stopping never runs inside a signal handler.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t stopSignals = serverbase::BlockStopSignals();
 
     std::unique_ptr<leaderboard::Store> store;
     try {

@@ -2,6 +2,7 @@
 // 127.0.0.1 only, prints "listening on 127.0.0.1:PORT" once it accepts connections, and exits
 // cleanly on SIGTERM or SIGINT.
 #include "app/serverbase/HttpServer.h"
+#include "app/serverbase/StopSignals.h"
 #include "app/servertime/ServerOptions.h"
 #include "app/servertime/TimeFormat.h"
 
@@ -31,13 +32,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Signals are taken by one thread with sigwait, so stopping the server never runs inside a
-    // signal handler. Blocked before any thread starts, so every thread inherits the mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t stopSignals = serverbase::BlockStopSignals();
 
     serverbase::HttpServer server;
     // The web build's page asks for the time from another origin; the time is no secret.
