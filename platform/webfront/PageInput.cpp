@@ -116,7 +116,7 @@ glm::vec2 PageInput::ToPixels(double x, double y, const WindowMetrics& m) {
 
 void PageInput::DeliverPointer() {
     size_t taken = 0;
-    bool released = false;
+    bool released = false, moved = false;
     for (; taken < pointer_.size(); ++taken) {
         const Pending& e = pointer_[taken];
         if (e.kind == PointerEvent::Down) {
@@ -126,10 +126,13 @@ void PageInput::DeliverPointer() {
             break;
         }
         if (e.kind == PointerEvent::Up) {
+            // A drag is read while the pointer is held: a release in the drag's own frame would hide it.
+            if (moved) break;
             Input::QueuePointerUp(e.at);
             released = true;
         } else {
             Input::QueuePointerMove(e.at);
+            moved = moved || !released;
         }
     }
     pointer_.erase(pointer_.begin(), pointer_.begin() + std::ptrdiff_t(taken));

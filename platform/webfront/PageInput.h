@@ -33,7 +33,8 @@ class PageInput {
     // Before each engine step: the pointer's events since the last, but a press ends the step's share
     // (what follows it waits for the next step), and so does a second press after a release. On a
     // slow page a whole swipe arrives between two frames; handed over at once it would be a press
-    // and a release at the same spot, and no swipe.
+    // and a release at the same spot, and no swipe. For the same reason a release after a drag waits
+    // a frame: the game reads a drag only while the pointer is held.
     void DeliverPointer();
     // False while the tab is hidden or another window has the focus.
     bool Focused() const { return hasFocus_ && visible_; }

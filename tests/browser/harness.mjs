@@ -150,7 +150,7 @@ export function haveChromium() {
 // How much longer than on a fast machine a wait may take: software WebGL on a machine of two cores,
 // shared with the page's own threads, draws a few frames a second. A wait ends as soon as its probe
 // holds, so only a failing test takes the longer.
-const patience = Number(process.env.SPRINTWAY_BROWSER_PATIENCE || 4);
+export const patience = Number(process.env.SPRINTWAY_BROWSER_PATIENCE || 4);
 
 export async function waitIn(page, probe, ms, what, ...args) {
   const timeout = ms * patience;

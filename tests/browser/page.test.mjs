@@ -4,7 +4,7 @@
 // the keys steer, hiding the page pauses the run; coins won are still there after a reload.
 // Skips while the page is not built (build/web/page/index.html).
 //
-// Usage: node page.test.mjs BUILD_DIR [--screens] [--frames N]
+// Usage: node page.test.mjs BUILD_DIR [--screens] [--frames N] [--only TEXT]
 //   --screens  also saves docs/screens/web-*.png at 1280x720 and at a phone's landscape 844x390
 //   --frames   the bot's frames on each road (default 3600: a minute at the fixed frame time)
 import {spawnSync} from "node:child_process";
@@ -13,7 +13,7 @@ import {tmpdir} from "node:os";
 import {dirname, join, resolve} from "node:path";
 import {fileURLToPath} from "node:url";
 
-import {check, checkEqual, haveChromium, launch, loadPuppeteer, openPage, run, serve, SKIP, waitIn}
+import {check, checkEqual, haveChromium, launch, loadPuppeteer, openPage, patience, run, serve, SKIP, waitIn}
     from "./harness.mjs";
 
 const args = process.argv.slice(2);
@@ -52,6 +52,9 @@ function parse(line) {
 // The game page with these query parameters, with what goes wrong on it recorded.
 async function openGame(context, query, {viewport} = {}) {
   const opened = await openPage(context);
+  // Everything the game says on the console, for the lines a test waits for.
+  opened.said = [];
+  opened.page.on("console", (message) => opened.said.push(message.text()));
   // The probes below build their tests from text.
   await opened.page.setBypassCSP(true);
   if (viewport) await opened.page.setViewport(viewport);
@@ -70,7 +73,16 @@ function last(page) {
 }
 
 // Waits until the last trace line passes `test` (a function of the line, run in the page).
-function until(page, test, ms, what) {
+async function until(page, test, ms, what) {
+  try {
+    return await waitUntil(page, test, ms, what);
+  } catch (error) {
+    // The line it stopped at says why, as a run that ended does.
+    throw new Error(`${error.message}; the last trace line: ${JSON.stringify(await last(page))}`);
+  }
+}
+
+function waitUntil(page, test, ms, what) {
   return waitIn(page, (source) => {
     const trace = window.sprintway.trace;
     if (trace.length === 0) return false;
@@ -78,6 +90,17 @@ function until(page, test, ms, what) {
     return new Function("line", `return (${source})(line)`)(typeof line === "string" ? JSON.parse(line) : line);
   }, ms, what, test.toString());
 }
+
+// Waits until a trace line from the FROM-th on passes `test`: a jump may be over by the time the
+// last line is read, since a slow page runs frames while the swipe's events are still being sent.
+async function anySince(page, from, test, ms, what) {
+  await waitIn(page, (source, start) => {
+    const passes = new Function("line", `return (${source})(line)`);
+    return window.sprintway.trace.slice(start).some((l) => passes(typeof l === "string" ? JSON.parse(l) : l));
+  }, ms, what, test.toString(), from);
+}
+
+const traceLength = (page) => page.evaluate(() => window.sprintway.trace.length);
 
 async function settle(page, ms) {
   await new Promise((done) => setTimeout(done, ms));
@@ -96,6 +119,14 @@ async function settleGame(page, ms) {
   await waitIn(page, new Function("until", `return (${last.toString()})() >= until;`), ms * 10,
       "the game's time to pass", start + ms / 1000);
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+}
+
+// Waits until the game has said something containing `text` on the console.
+async function saidWithin(game, text, ms) {
+  for (const end = Date.now() + ms * patience; !game.said.some((line) => line.includes(text));) {
+    if (Date.now() > end) throw new Error(`gave up after ${ms * patience} ms waiting for "${text}" on the console`);
+    await new Promise((done) => setTimeout(done, 50));
+  }
 }
 
 async function noErrors({page, problems}) {
@@ -203,13 +234,18 @@ tests.push([`the bot runs ${botFrames} frames on every road and its traces are t
 tests.push(
   ["a real swipe changes lane and jumps, the keys steer, and hiding the page pauses the run", async () => {
     const context = await browser.createBrowserContext();
-    const game = await openGame(context, `scene=Game_Runner&road=City&seed=3&trace=1&${offline}`,
+    // The debug keys' invulnerability (Q): a slow page must not run into the road's first obstacle
+    // while the test steers, whatever lane that leaves the runner in.
+    const game = await openGame(context, `scene=Game_Runner&road=City&seed=3&trace=1&${offline}` +
+                                         `&set=debug.keys=1`,
                                 {viewport: {width: 1280, height: 720, hasTouch: true}});
     const cdp = await game.page.createCDPSession();
     await play(game.page, async (point) => {
       await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [point]});
       await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
     });
+    await game.page.keyboard.press("KeyQ");
+    await saidWithin(game, "god.Q", 3000);
     const lane = async () => (await last(game.page)).runner[0];
     const centre = await lane();
 
@@ -219,11 +255,11 @@ tests.push(
     // moving over. Then the height is read before the swipe, which may be under way by the next read.
     await settleGame(game.page, 300);
     const ground = (await last(game.page)).runner[1];
+    const beforeJump = await traceLength(game.page);
     // A thumb drifts a little sideways: a drag with no sideways offset at all is no swipe in this game.
     await swipe(cdp, {x: 640, y: 500}, {x: 652, y: 250});
-    await until(game.page, new Function("l", `return l.runner[1] > ${ground} + 0.5`), 3000, "a jump");
+    await anySince(game.page, beforeJump, new Function("l", `return l.runner[1] > ${ground} + 0.5`), 3000, "a jump");
 
-    // At once: this seed's left lane has a crash ahead that a slow page reaches within seconds.
     const left = await lane();
     await game.page.keyboard.press("ArrowRight");
     await until(game.page, new Function("l", `return l.runner[0] > ${left} + 0.5`), 3000, "a key's lane change");
@@ -285,9 +321,13 @@ if (screens) {
   }]);
 }
 
+// --only TEXT runs the tests whose names contain TEXT.
+const onlyAt = args.indexOf("--only");
+const chosen = onlyAt >= 0 ? tests.filter(([name]) => name.includes(args[onlyAt + 1])) : tests;
+
 let code = 1;
 try {
-  code = await run(tests);
+  code = await run(chosen);
 } finally {
   await browser.close();
   await server.close();

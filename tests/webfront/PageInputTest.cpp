@@ -158,7 +158,11 @@ TEST_F(PageInputTest, ASwipeBetweenTwoFramesIsStillASwipe) {
     EXPECT_FALSE(Input::PointerUp());
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(600, 300)) << "pressed where the finger went down";
     Step();
-    EXPECT_TRUE(Input::PointerUp()) << "the drag and the release, a frame later";
+    EXPECT_TRUE(Input::PointerHeld()) << "the drag, a frame later, still held: the game reads it so";
+    EXPECT_FALSE(Input::PointerUp());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(300, 300));
+    Step();
+    EXPECT_TRUE(Input::PointerUp()) << "then the release";
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(300, 300));
     Step();
     EXPECT_FALSE(Input::PointerHeld());
