@@ -63,23 +63,33 @@ PageInput::~PageInput() {
     Stop();
 }
 
+// With SELF the page's events reach it; with none they are let go.
+void PageInput::Listen(PageInput* self) {
+    const char* c = canvas_.c_str();
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    auto mouse = self ? Mouse : nullptr;
+    auto touch = self ? Touch : nullptr;
+    auto key = self ? KeyEvent : nullptr;
+    auto focus = self ? Focus : nullptr;
+    emscripten_set_mousedown_callback(c, self, EM_TRUE, mouse);
+    // Up and move on the window, so a swipe that leaves the canvas still ends.
+    emscripten_set_mouseup_callback(window, self, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(window, self, EM_TRUE, mouse);
+    emscripten_set_touchstart_callback(c, self, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(c, self, EM_TRUE, touch);
+    emscripten_set_touchend_callback(c, self, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(c, self, EM_TRUE, touch);
+    emscripten_set_keydown_callback(window, self, EM_TRUE, key);
+    emscripten_set_keyup_callback(window, self, EM_TRUE, key);
+    emscripten_set_blur_callback(window, self, EM_TRUE, focus);
+    emscripten_set_focus_callback(window, self, EM_TRUE, focus);
+    emscripten_set_visibilitychange_callback(self, EM_TRUE, self ? Visibility : nullptr);
+}
+
 void PageInput::Start(const std::string& canvas) {
     Stop();
     canvas_ = canvas;
-    const char* c = canvas_.c_str();
-    emscripten_set_mousedown_callback(c, this, EM_TRUE, Mouse);
-    // Up and move on the window, so a swipe that leaves the canvas still ends.
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Mouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Mouse);
-    emscripten_set_touchstart_callback(c, this, EM_TRUE, Touch);
-    emscripten_set_touchmove_callback(c, this, EM_TRUE, Touch);
-    emscripten_set_touchend_callback(c, this, EM_TRUE, Touch);
-    emscripten_set_touchcancel_callback(c, this, EM_TRUE, Touch);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyEvent);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyEvent);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Focus);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Focus);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, Visibility);
+    Listen(this);
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         visible_ = !visibility.hidden;
@@ -89,19 +99,7 @@ void PageInput::Start(const std::string& canvas) {
 
 void PageInput::Stop() {
     if (!started_) return;
-    const char* c = canvas_.c_str();
-    emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    Listen(nullptr);
     pointer_.clear();
     started_ = false;
 }

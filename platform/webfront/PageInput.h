@@ -54,6 +54,8 @@ class PageInput {
     void OnVisibility(bool visible) { visible_ = visible; }
 
   private:
+    void Listen(PageInput* self);
+
     enum class PointerEvent { Down, Move, Up };
     struct Pending {
         PointerEvent kind;
